@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+// The folder that holds config.ini, the history files and their pages:
+// $ZORBIDUD_HOME when set, else ~/.local/share/zorbidud. Created when missing.
+QString AppFolder();
+
+// A file inside the application folder.
+QString AppFile(const QString &name);

@@ -1,0 +1,65 @@
+#include "app/Startup.h"
+
+#include "app/BA1.h"
+#include "app/ServiceAddresses.h"
+#include "app/settings/Settings.h"
+#include "history/HistoryStore.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/PlayerControl.h"
+#include "platform/ProtocolRegistrar.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+Startup::Startup(const Platform &platform, const QString &folder)
+    : m_platform(platform), m_folder(folder), m_history(std::make_unique<HistoryStore>(folder))
+{
+}
+
+Startup::~Startup() = default;
+
+BA1 *Startup::mainWindow()
+{
+    if (!m_mainWindow)
+        m_mainWindow = std::make_unique<BA1>(m_platform, *m_history, m_folder + "/config.ini");
+    return m_mainWindow.get();
+}
+
+void Startup::installPageAssets()
+{
+    const QString icon = m_folder + "/i.gif";
+    if (!QFileInfo::exists(icon) && QFile::copy(":/pages/i.gif", icon))
+        QFile::setPermissions(icon, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+bool Startup::run()
+{
+    if (!m_platform.player->isAvailable()) {
+        if (m_platform.dialogs->askYesNo(PlayerMissingTitle, PlayerMissingText))
+            m_platform.desktop->openUrl(PlayerDownloadUrl());
+        return false;
+    }
+
+    const QString settingsPath = m_folder + "/config.ini";
+    const QString protocolRegistered = PrepareSettingsFile(settingsPath);
+
+    m_history->EnsureHistoryFile(HistoryStore::NetworkFile);
+    m_history->EnsureHistoryFile(HistoryStore::LocalFile);
+    installPageAssets();
+
+    for (const QString &file : {HistoryStore::NetworkFile, HistoryStore::LocalFile}) {
+        if (!QFileInfo::exists(m_folder + u'/' + HistoryStore::PageName(file))) {
+            mainWindow();
+            m_history->BuildHistoryPage(file);
+        }
+    }
+
+    if (protocolRegistered != "2") {
+        m_platform.protocol->registerUrlProtocol();
+        WriteSetting("S_q", "ni_x", "2", settingsPath);
+    }
+
+    mainWindow()->show();
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/Platform.h"
+
+#include <QString>
+#include <memory>
+
+class BA1;
+class HistoryStore;
+
+// What the program does before the user sees it: checks for the player, prepares
+// config.ini, the history files and their pages, registers "zorb://" once, and shows
+// the main window.
+class Startup
+{
+public:
+    Startup(const Platform &platform, const QString &folder);
+    ~Startup();
+
+    // Runs the start procedure; false when the program must end (no player engine).
+    bool run();
+
+    // The main window, created when start-up first needs it.
+    BA1 *mainWindow();
+    HistoryStore &history() { return *m_history; }
+
+    static inline const QString PlayerMissingTitle = QStringLiteral("提示：");
+    static inline const QString PlayerMissingText =
+        QStringLiteral("程序检测到您的电脑未安装快播(Qvod)播放器，是否要下载Qvod播放器？");
+
+private:
+    void installPageAssets();
+
+    Platform m_platform;
+    QString m_folder;
+    std::unique_ptr<HistoryStore> m_history;
+    std::unique_ptr<BA1> m_mainWindow;
+};

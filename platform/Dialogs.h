@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+// Message boxes and the open-file dialog. A box given no title shows "Zorbidud".
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    // A question with Yes and No; true for Yes.
+    virtual bool askYesNo(const QString &title, const QString &text) = 0;
+    // A notice with an OK button.
+    virtual void tell(const QString &title, const QString &text) = 0;
+    // The open-file dialog; `filter` is "name|patterns|name|patterns…" with patterns
+    // separated by ";". Returns the chosen path, or "" when cancelled.
+    virtual QString chooseOpenFile(const QString &title, const QString &filter) = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+class WebViewFactory;
+class PlayerEngine;
+class Dialogs;
+class UrlFetcher;
+class Desktop;
+class ProtocolRegistrar;
+class ProcessControl;
+
+// Every contact of the client with the outside world. The program fills it with the
+// real backends; tests fill it with the doubles of platform/doubles.
+struct Platform {
+    WebViewFactory *webViews = nullptr;
+    PlayerEngine *player = nullptr;
+    Dialogs *dialogs = nullptr;
+    UrlFetcher *fetcher = nullptr;
+    Desktop *desktop = nullptr;
+    ProtocolRegistrar *protocol = nullptr;
+    ProcessControl *processes = nullptr;
+};

@@ -1,0 +1,82 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// The embedded player: plays one media (local file or http/https address) and reports
+// its state once asked. Positions and lengths are whole seconds.
+class PlayerControl : public QObject
+{
+    Q_OBJECT
+public:
+    // The player's state codes as the status strip shows them.
+    enum State {
+        Ready = 0,              // nothing playing: finished (media loaded) or ready
+        Stopped = 1,
+        Paused = 2,
+        Playing = 3,
+        Buffering = 4,
+        Waiting = 5,
+        Ended = 6,
+        PreparingRead = 7,
+        Reconnecting = 8,
+        TorrentDownloading = 9,
+        Connecting = 10,
+        Stopping = 11,
+    };
+
+    using QObject::QObject;
+    ~PlayerControl() override = default;
+
+    // The video surface to place in the player area.
+    virtual QWidget *widget() = 0;
+
+    // Address of the loaded media; empty means nothing loaded.
+    virtual QString mediaUrl() const = 0;
+    // Loads a media; Play follows.
+    virtual void setMediaUrl(const QString &url) = 0;
+    // Starts or resumes the loaded media.
+    virtual void play() = 0;
+    // Pauses.
+    virtual void pause() = 0;
+    // Stops; the media address stays.
+    virtual void stop() = 0;
+    // Mutes (true) or restores sound (false).
+    virtual void setMute(bool mute) = 0;
+    // Enters full screen; Esc or a double-click returns.
+    virtual void setFullScreen(bool fullScreen) = 0;
+    // Volume in percent 0..100; writes outside are clamped, the value read back is the truth.
+    virtual int volume() const = 0;
+    virtual void setVolume(int percent) = 0;
+    // Length in seconds; 0 while unknown.
+    virtual int duration() const = 0;
+    // Play position in seconds; writing seeks.
+    virtual int position() const = 0;
+    virtual void setPosition(int seconds) = 0;
+    // One of State.
+    virtual int playState() const = 0;
+    // Current download rate in KB/s; 0 when nothing arrives.
+    virtual int downloadRate() const = 0;
+    // Downloaded share of the media in thousandths (a local file reports 1000).
+    virtual int downloadProgress() const = 0;
+    // Bit rate of the playing media in kbps.
+    virtual int mediaRate() const = 0;
+    // Opens the video adjustment panel (brightness, contrast, saturation, gamma, hue).
+    virtual void showVideoAdjust(int mode) = 0;
+    // Starts downloading another media in the background while this one plays.
+    virtual void preloadUrl(const QString &url) = 0;
+    // The page the player shows while idle.
+    virtual void setAdPageUrl(const QString &url) = 0;
+};
+
+// Creates the player; also tells at start-up whether a player can be created at all.
+class PlayerEngine
+{
+public:
+    virtual ~PlayerEngine() = default;
+    // False exactly when no player can be created on this computer.
+    virtual bool isAvailable() = 0;
+    // A new player inside `parent`.
+    virtual PlayerControl *createPlayer(QWidget *parent) = 0;
+};

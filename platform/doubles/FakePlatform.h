@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/Platform.h"
+#include "platform/doubles/FakePlayer.h"
+#include "platform/doubles/FakeServices.h"
+#include "platform/doubles/FakeWebView.h"
+
+// Every platform double in one place, handed to the client as its Platform.
+struct FakePlatform {
+    FakeWebViewFactory webViews;
+    FakePlayerEngine player;
+    FakeDialogs dialogs;
+    FakeUrlFetcher fetcher;
+    FakeDesktop desktop;
+    FakeProtocolRegistrar protocol;
+    FakeProcessControl processes;
+
+    Platform platform()
+    {
+        return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes};
+    }
+};

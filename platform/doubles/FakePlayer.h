@@ -1,0 +1,60 @@
+#pragma once
+#include "platform/PlayerControl.h"
+
+#include <QStringList>
+#include <QWidget>
+
+// A player that plays nothing: a test scripts its state, position and rates, and reads
+// back which commands it was given.
+class FakePlayer : public PlayerControl
+{
+    Q_OBJECT
+public:
+    explicit FakePlayer(QWidget *parent);
+
+    QWidget *widget() override { return m_widget; }
+    QString mediaUrl() const override { return media; }
+    void setMediaUrl(const QString &url) override { media = url; calls << "url:" + url; }
+    void play() override { calls << "play"; state = Playing; }
+    void pause() override { calls << "pause"; state = Paused; }
+    void stop() override { calls << "stop"; state = Stopped; }
+    void setMute(bool mute) override { muted = mute; calls << (mute ? "mute" : "unmute"); }
+    void setFullScreen(bool fullScreen) override { calls << (fullScreen ? "fullscreen" : "window"); }
+    int volume() const override { return vol; }
+    void setVolume(int percent) override { vol = qBound(0, percent, 100); }
+    int duration() const override { return length; }
+    int position() const override { return pos; }
+    void setPosition(int seconds) override { pos = seconds; calls << "seek:" + QString::number(seconds); }
+    int playState() const override { return state; }
+    int downloadRate() const override { return rate; }
+    int downloadProgress() const override { return progress; }
+    int mediaRate() const override { return bitRate; }
+    void showVideoAdjust(int mode) override { calls << "adjust:" + QString::number(mode); }
+    void preloadUrl(const QString &url) override { calls << "preload:" + url; }
+    void setAdPageUrl(const QString &url) override { adPage = url; }
+
+    QString media;
+    QString adPage;
+    QStringList calls;
+    int state = Ready;
+    int pos = 0;
+    int length = 0;
+    int vol = 100;
+    int rate = 0;
+    int progress = 0;
+    int bitRate = 0;
+    bool muted = false;
+
+private:
+    QWidget *m_widget;
+};
+
+class FakePlayerEngine : public PlayerEngine
+{
+public:
+    bool isAvailable() override { return available; }
+    PlayerControl *createPlayer(QWidget *parent) override { return last = new FakePlayer(parent); }
+
+    bool available = true;
+    FakePlayer *last = nullptr;
+};

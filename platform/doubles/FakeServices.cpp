@@ -1,0 +1,48 @@
+#include "platform/doubles/FakeServices.h"
+
+bool FakeDialogs::askYesNo(const QString &title, const QString &text)
+{
+    shown << title + '|' + text;
+    return answers.isEmpty() ? false : answers.takeFirst();
+}
+
+QString FakeDialogs::chooseOpenFile(const QString &title, const QString &filter)
+{
+    shown << title + "|<open file>";
+    lastFilter = filter;
+    return fileToChoose;
+}
+
+QString FakeUrlFetcher::fetchText(const QString &url)
+{
+    requested << url;
+    if (answer)
+        return answer(url);
+    return replies.value(url);
+}
+
+QList<qint64> FakeProcessControl::findProcessByName(const QString &name)
+{
+    QList<qint64> ids;
+    for (auto it = running.cbegin(); it != running.cend(); ++it) {
+        if (it.value() == name)
+            ids << it.key();
+    }
+    return ids;
+}
+
+int FakeProcessControl::killProcessByName(const QString &name)
+{
+    const QList<qint64> ids = findProcessByName(name);
+    for (const qint64 id : ids)
+        running.remove(id);
+    if (!ids.isEmpty())
+        killed << name;
+    return int(ids.size());
+}
+
+bool FakeProcessControl::startProgram(const QString &program, const QStringList &arguments)
+{
+    started << (QStringList{program} + arguments).join(' ');
+    return true;
+}

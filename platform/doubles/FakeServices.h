@@ -1,0 +1,65 @@
+#pragma once
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/ProcessControl.h"
+#include "platform/ProtocolRegistrar.h"
+#include "platform/UrlFetcher.h"
+
+#include <QHash>
+#include <QStringList>
+#include <functional>
+
+// Message boxes answered by the test; every box shown is recorded as "title|text".
+class FakeDialogs : public Dialogs
+{
+public:
+    bool askYesNo(const QString &title, const QString &text) override;
+    void tell(const QString &title, const QString &text) override { shown << title + '|' + text; }
+    QString chooseOpenFile(const QString &title, const QString &filter) override;
+
+    QStringList shown;
+    QList<bool> answers;       // answers to the next questions, in order; No when none is left
+    QString fileToChoose;      // what the open-file dialog returns
+    QString lastFilter;
+};
+
+// Answers fetches from a table (or a function); records every address asked.
+class FakeUrlFetcher : public UrlFetcher
+{
+public:
+    QString fetchText(const QString &url) override;
+
+    QHash<QString, QString> replies;
+    std::function<QString(const QString &)> answer;
+    QStringList requested;
+};
+
+class FakeDesktop : public Desktop
+{
+public:
+    bool openUrl(const QString &url) override { urls << url; return true; }
+    bool openFolder(const QString &path) override { folders << path; return true; }
+
+    QStringList urls;
+    QStringList folders;
+};
+
+class FakeProtocolRegistrar : public ProtocolRegistrar
+{
+public:
+    void registerUrlProtocol() override { ++registrations; }
+    int registrations = 0;
+};
+
+// A process table the test fills.
+class FakeProcessControl : public ProcessControl
+{
+public:
+    QList<qint64> findProcessByName(const QString &name) override;
+    int killProcessByName(const QString &name) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+
+    QHash<qint64, QString> running;   // pid → program name
+    QStringList killed;
+    QStringList started;              // program followed by its arguments, joined by " "
+};

@@ -1,0 +1,42 @@
+#include "platform/qt/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QString boxTitle(const QString &title)
+{
+    return title.isEmpty() ? QStringLiteral("Zorbidud") : title;
+}
+
+} // namespace
+
+bool QtDialogs::askYesNo(const QString &title, const QString &text)
+{
+    return QMessageBox::question(QApplication::activeWindow(), boxTitle(title), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+void QtDialogs::tell(const QString &title, const QString &text)
+{
+    QMessageBox::information(QApplication::activeWindow(), boxTitle(title), text, QMessageBox::Ok);
+}
+
+QString QtDialogs::chooseOpenFile(const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), qtFilter(filter));
+}
+
+QString QtDialogs::qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        entries << parts[i] + QStringLiteral(" (") + patterns.replace(u';', u' ') + u')';
+    }
+    return entries.join(QStringLiteral(";;"));
+}
