@@ -1,1 +1,156 @@
-int main(){return 0;}
+#include "TempHome.h"
+#include "app/BA1.h"
+#include "app/ServiceAddresses.h"
+#include "app/Startup.h"
+#include "app/settings/Settings.h"
+#include "history/HistoryPage.h"
+#include "platform/doubles/FakePlatform.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray resourceIcon()
+{
+    QFile f(":/pages/i.gif");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QMap<QString, QByteArray> folderContents(const QString &path)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(path).entryList(QDir::Files)) {
+        QFile f(path + '/' + name);
+        if (f.open(QIODevice::ReadOnly))
+            files.insert(name, f.readAll());
+    }
+    return files;
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartPreparesTheFolderAndShowsTheWindow()
+    {
+        TempHome home;
+        FakePlatform fake;
+        Startup startup(fake.platform(), home.path());
+        QVERIFY(startup.run());
+
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files),
+                 QStringList({"c.htm", "config.ini", "date.dat", "date_f.dat", "f.htm", "i.gif"}));
+        QCOMPARE(home.read("date.dat"), QByteArray("\r\n"));
+        QCOMPARE(home.read("date_f.dat"), QByteArray("\r\n"));
+        QCOMPARE(home.read("c.htm"), HistoryPageText("\r\n", false));
+        QCOMPARE(home.read("f.htm"), HistoryPageText("\r\n", true));
+        QCOMPARE(home.read("i.gif"), resourceIcon());
+        QVERIFY(home.read("i.gif").startsWith("GIF89a"));
+        QCOMPARE(ReadSetting(home.file("config.ini"), "S_q", "ni_x", "0"), QString("2"));
+        QCOMPARE(ReadSetting(home.file("config.ini"), "S_q", "s_pao", "0"), QString("2"));
+        QCOMPARE(fake.protocol.registrations, 1);
+        QVERIFY(fake.dialogs.shown.isEmpty());
+        QVERIFY(startup.mainWindow()->isVisible());
+
+        const QString id = ReadSetting(home.file("config.ini"), "User", "Name", "0");
+        QCOMPARE(fake.webViews.view("Web1")->loads, QStringList{ServiceBaseUrl() + "?31"});
+        QCOMPARE(fake.webViews.view("Web2")->loads, QStringList{"about:blank"});
+        QCOMPARE(fake.webViews.view("Web3")->loads.last(), home.file("c.htm"));
+        QCOMPARE(fake.webViews.view("Web4")->loads.last(), home.file("f.htm"));
+        QCOMPARE(fake.webViews.view("Web5")->loads, QStringList{home.file("c.htm")});
+        QCOMPARE(fake.webViews.view("Web6")->loads,
+                 QStringList{ServiceBaseUrl() + "tj/tj.asp?id=" + id + "&u_name=0"});
+        QCOMPARE(fake.player.last->adPage, ServiceBaseUrl() + "ad/p.htm");
+    }
+
+    void secondStartChangesNothing()
+    {
+        TempHome home;
+        {
+            FakePlatform fake;
+            Startup first(fake.platform(), home.path());
+            QVERIFY(first.run());
+        }
+        const auto before = folderContents(home.path());
+        FakePlatform fake;
+        Startup second(fake.platform(), home.path());
+        QVERIFY(second.run());
+        QCOMPARE(folderContents(home.path()), before);
+        QCOMPARE(fake.protocol.registrations, 0);
+    }
+
+    void onlyMissingPagesAreRebuilt()
+    {
+        TempHome home;
+        {
+            FakePlatform fake;
+            Startup first(fake.platform(), home.path());
+            QVERIFY(first.run());
+        }
+        home.write("date.dat", "5|%u5927|e|u|0|1|0\r\n");
+        home.write("f.htm", "my own page");
+        QFile::remove(home.file("c.htm"));
+        FakePlatform fake;
+        Startup again(fake.platform(), home.path());
+        QVERIFY(again.run());
+        QCOMPARE(home.read("c.htm"), HistoryPageText("5|%u5927|e|u|0|1|0\r\n", false));
+        QCOMPARE(home.read("f.htm"), QByteArray("my own page"));
+    }
+
+    void changedProtocolFlagRegistersAgain()
+    {
+        TempHome home;
+        home.write("config.ini", "[S_q]\r\nni_x=1\r\n");
+        FakePlatform fake;
+        Startup startup(fake.platform(), home.path());
+        QVERIFY(startup.run());
+        QCOMPARE(fake.protocol.registrations, 1);
+        QCOMPARE(ReadSetting(home.file("config.ini"), "S_q", "ni_x", "0"), QString("2"));
+    }
+
+    void savedSizeIsRestoredOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("restore");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("on") << "2" << QSize(600, 450);
+        QTest::newRow("off") << "1" << QSize(904, 565);
+    }
+    void savedSizeIsRestoredOnlyWhenAsked()
+    {
+        QFETCH(QString, restore);
+        QFETCH(QSize, expected);
+        TempHome home;
+        home.write("config.ini", ("[S_q]\r\nh_w=9000\r\nh_h=6750\r\ns_size=" + restore + "\r\n").toUtf8());
+        FakePlatform fake;
+        Startup startup(fake.platform(), home.path());
+        QVERIFY(startup.run());
+        QCOMPARE(startup.mainWindow()->size(), expected);
+    }
+
+    void missingPlayerOffersItsDownloadAndEnds_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void missingPlayerOffersItsDownloadAndEnds()
+    {
+        QFETCH(bool, yes);
+        TempHome home;
+        FakePlatform fake;
+        fake.player.available = false;
+        fake.dialogs.answers = {yes};
+        Startup startup(fake.platform(), home.path());
+        QVERIFY(!startup.run());
+        QCOMPARE(fake.dialogs.shown, QStringList{Startup::PlayerMissingTitle + '|' + Startup::PlayerMissingText});
+        QCOMPARE(fake.desktop.urls, yes ? QStringList{PlayerDownloadUrl()} : QStringList());
+        QVERIFY(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(fake.webViews.view("Web1") == nullptr);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
