@@ -33,6 +33,15 @@ void Startup::installPageAssets()
         QFile::setPermissions(icon, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
+QString Startup::prepareFolder()
+{
+    const QString protocolRegistered = PrepareSettingsFile(m_folder + "/config.ini");
+    m_history->EnsureHistoryFile(HistoryStore::NetworkFile);
+    m_history->EnsureHistoryFile(HistoryStore::LocalFile);
+    installPageAssets();
+    return protocolRegistered;
+}
+
 bool Startup::run()
 {
     if (!m_platform.player->isAvailable()) {
@@ -41,12 +50,7 @@ bool Startup::run()
         return false;
     }
 
-    const QString settingsPath = m_folder + "/config.ini";
-    const QString protocolRegistered = PrepareSettingsFile(settingsPath);
-
-    m_history->EnsureHistoryFile(HistoryStore::NetworkFile);
-    m_history->EnsureHistoryFile(HistoryStore::LocalFile);
-    installPageAssets();
+    const QString protocolRegistered = prepareFolder();
 
     for (const QString &file : {HistoryStore::NetworkFile, HistoryStore::LocalFile}) {
         if (!QFileInfo::exists(m_folder + u'/' + HistoryStore::PageName(file))) {
@@ -57,7 +61,7 @@ bool Startup::run()
 
     if (protocolRegistered != "2") {
         m_platform.protocol->registerUrlProtocol();
-        WriteSetting("S_q", "ni_x", "2", settingsPath);
+        WriteSetting("S_q", "ni_x", "2", m_folder + "/config.ini");
     }
 
     mainWindow()->show();

@@ -19,6 +19,9 @@ public:
     // Runs the start procedure; false when the program must end (no player engine).
     bool run();
 
+    // Creates or repairs config.ini, the history files and the page assets; returns S_q/ni_x.
+    QString prepareFolder();
+
     // The main window, created when start-up first needs it.
     BA1 *mainWindow();
     HistoryStore &history() { return *m_history; }
