@@ -160,12 +160,12 @@ private slots:
         QTest::newRow("adds key after the section's last line")
             << QByteArray("[S_q]\r\nquit=2\r\n\r\n[User]\r\nName=1\r\n") << "S_q" << "ts" << "1"
             << QByteArray("[S_q]\r\nquit=2\r\nts=1\r\n\r\n[User]\r\nName=1\r\n");
-        QTest::newRow("adds section to a file without final line end")
+        QTest::newRow("adds section in the file's own line ends")
             << QByteArray("[S_q]\nquit=2") << "User" << "u_name" << "bob"
-            << QByteArray("[S_q]\nquit=2\r\n[User]\r\nu_name=bob\r\n");
+            << QByteArray("[S_q]\nquit=2\n[User]\nu_name=bob\n");
         QTest::newRow("keeps lines before any section")
             << QByteArray("junk line\nquit=9\n") << "S_q" << "quit" << "1"
-            << QByteArray("junk line\nquit=9\n[S_q]\r\nquit=1\r\n");
+            << QByteArray("junk line\nquit=9\n[S_q]\nquit=1\n");
         QTest::newRow("line breaks in a value cannot add lines")
             << QByteArray("[User]\r\n") << "User" << "u_name" << "a\r\n[S_q]\nquit=1"
             << QByteArray("[User]\r\nu_name=a  [S_q] quit=1\r\n");

@@ -80,6 +80,16 @@ qsizetype sectionEnd(const QList<Line> &lines, qsizetype header)
     return i;
 }
 
+// The line end the file already uses, CR LF for a new file.
+QByteArray lineEndOf(const QList<Line> &lines)
+{
+    for (const Line &line : lines) {
+        if (!line.ending.isEmpty())
+            return line.ending;
+    }
+    return "\r\n";
+}
+
 QByteArray oneLine(const QString &text)
 {
     QString clean = text;
@@ -109,13 +119,14 @@ QByteArray IniText::withValue(const QByteArray &content, const QString &section,
                               const QString &value)
 {
     QList<Line> lines = splitLines(content);
+    const QByteArray eol = lineEndOf(lines);
     const QByteArray newEntry = oneLine(key) + '=' + oneLine(value);
     const qsizetype header = findSection(lines, section);
     if (header < 0) {
         if (!lines.isEmpty() && lines.last().ending.isEmpty())
-            lines.last().ending = "\r\n";
-        lines.append({'[' + oneLine(section) + ']', "\r\n"});
-        lines.append({newEntry, "\r\n"});
+            lines.last().ending = eol;
+        lines.append({'[' + oneLine(section) + ']', eol});
+        lines.append({newEntry, eol});
         return joinLines(lines);
     }
     const qsizetype end = sectionEnd(lines, header);
@@ -130,7 +141,7 @@ QByteArray IniText::withValue(const QByteArray &content, const QString &section,
             lastFilled = i;
     }
     if (lines[lastFilled].ending.isEmpty())
-        lines[lastFilled].ending = "\r\n";
-    lines.insert(lastFilled + 1, {newEntry, "\r\n"});
+        lines[lastFilled].ending = eol;
+    lines.insert(lastFilled + 1, {newEntry, eol});
     return joinLines(lines);
 }
