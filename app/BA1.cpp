@@ -2,79 +2,303 @@
 
 #include "app/ServiceAddresses.h"
 #include "app/settings/Settings.h"
+#include "history/DisplayWidth.h"
 #include "history/HistoryStore.h"
+#include "platform/Dialogs.h"
 #include "platform/PlayerControl.h"
 #include "platform/WebView.h"
+#include "settings_dialog/BA3.h"
+#include "shell/BorderlessFrame.h"
+#include "shell/PictureButton.h"
+#include "shell/PopupMenus.h"
+#include "shell/ShellLayout.h"
+#include "shell/Skins.h"
+#include "shell/TitleBar.h"
+#include "shell/Twips.h"
 
-#include <QHBoxLayout>
-#include <QStackedWidget>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
 
 namespace {
-constexpr int TwipsPerPixel = 15;
+
+QWidget *container(const char *name, QWidget *parent)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setAutoFillBackground(true);
+    return widget;
 }
 
+QLabel *label(const char *name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->adjustSize();
+    return label;
+}
+
+const char *const ButtonTips[13] = {"最小化", "最大化", "关闭", "换肤", "置顶", "菜单", "关闭侧栏", "关闭",
+                                    "", "", "", "", ""};
+const char *const TransportTips[7] = {"播放", "停止", "静音", "全屏", "打开文件", "视频调节", "计划关机"};
+
+} // namespace
+
 BA1::BA1(const Platform &platform, HistoryStore &history, const QString &settingsPath, QWidget *parent)
-    : QWidget(parent), m_platform(platform), m_history(history), m_settingsPath(settingsPath)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), m_platform(platform), m_history(history),
+      m_settingsPath(settingsPath)
 {
     setObjectName("BA1");
     setWindowTitle("Zorbidud");
+    setMouseTracking(true);
+    w.window = this;
     buildWidgets();
+    m_frame = std::make_unique<BorderlessFrame>(this, [this] { m_layout->SaveSize(); });
+    m_layout = std::make_unique<ShellLayout>(w, m_state, *m_frame, m_settingsPath);
+    m_layout->setPlayerAreaLayout([this] {
+        w.qvod->setGeometry(w.Pic2->geometry());
+        w.player->widget()->setGeometry(0, 0, w.qvod->width(), w.qvod->height());
+    });
+    m_titleBar = std::make_unique<TitleBar>(w, m_state, *m_layout, *m_frame, *m_platform.dialogs, m_settingsPath);
+    m_skins = std::make_unique<Skins>(w, *m_layout, *m_titleBar, m_settingsPath);
+    connectWidgets();
     connect(&m_history, &HistoryStore::pageBuilt, this, &BA1::showHistoryPage);
     load();
 }
 
+BA1::~BA1() = default;
+
 void BA1::buildWidgets()
 {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_main = new QStackedWidget(this);
-    m_main->setObjectName("L1");
-    m_side = new QStackedWidget(this);
-    m_side->setObjectName("l2");
-    m_side->setFixedWidth(220);
-    layout->addWidget(m_main, 1);
-    layout->addWidget(m_side);
+    for (int i : {0, 1, 2, 3, 4, 5, 8, 9})
+        w.npc[i] = new PictureButton("npc", i, this);
+    w.ni_name = label("ni_name", "Zorbidud", this);
+    w.ni_bo1 = label("ni_bo1", QString(), this);
+    w.ni_bo1->hide();
+    w.jian = label("jian", "⊙精简模式", this);
+    w.jian->setToolTip("独立窗口播放");
+    w.jian->hide();
+    w.jbi = label("jbi", "x", this);
+    w.jbi->setToolTip("还原");
+    w.jbi->hide();
+    for (int i = 0; i < 2; ++i) {
+        w.i_pp[i] = new PictureButton("i_pp", i, this);
+        w.i_pp[i]->resize(36, 18);
+    }
 
+    w.zz = container("zz", this);
+    w.npc[6] = new PictureButton("npc", 6, w.zz);
+    w.L1 = container("L1", w.zz);
+    w.l2 = container("l2", w.zz);
+
+    w.wait = container("wait", w.L1);
+    w.jia = label("jia", "加载中…", w.wait);
+    w.webe = label("webe", QString(), w.wait);
+    w.wait->hide();
+    w.qvod = container("qvod", w.L1);
+    w.qvod->hide();
+    w.Pic2 = container("Pic2", w.L1);
+    w.Pic2->hide();
+    w.Pic1 = container("Pic1", w.L1);
+
+    w.l3 = container("l3", w.l2);
+    w.u_k = container("u_k", w.l3);
+    for (int i = 0; i < 3; ++i) {
+        w.zhu[i] = new PictureButton("zhu", i, w.u_k);
+        w.zhu[i]->setAutoFillBackground(true);
+        w.zhu[i]->setGeometry(8 + i * 51, 24, 45, 18);
+    }
+    w.denglu[0] = label("denglu_0", "登陆", w.u_k);
+    w.denglu[0]->move(44, 6);
+    w.denglu[1] = label("denglu_1", "注册", w.u_k);
+    w.denglu[1]->move(92, 6);
+    w.Image1 = label("Image1", QString(), w.u_k);
+    w.Image1->setGeometry(8, 4, 30, 16);
+    w.shan = container("shan", w.l3);
+    w.shan->resize(160, 20);
+    w.qk = label("qk", "∴ 清空任务", w.shan);
+    w.Line1 = new QFrame(w.shan);
+    w.Line1->setObjectName("Line1");
+    w.Line1->setFrameShape(QFrame::HLine);
+    w.Pic4 = container("Pic4", w.l3);
+    w.Pic4->hide();
+    w.Pic3 = container("Pic3", w.l3);
+    w.Pic5 = container("Pic5", w.l3);
+    w.Pic5->hide();
+    w.npc[10] = new PictureButton("npc", 10, w.l3);
+    w.npc[7] = new PictureButton("npc", 7, w.npc[10]);
+    w.npc[11] = new PictureButton("npc", 11, w.npc[10]);
+    w.npc[12] = new PictureButton("npc", 12, w.npc[10]);
+    for (int i = 0; i < 13; ++i) {
+        if (*ButtonTips[i])
+            w.npc[i]->setToolTip(QString::fromUtf8(ButtonTips[i]));
+    }
+    w.npc[8]->setEnabled(false);
+
+    w.P1 = container("P1", this);
+    w.P1->setStyleSheet("#P1 { background: #ffffe1; border: 1px solid #767676; }");
+    w.bo_tip = label("bo_tip", QString(), w.P1);
+    w.P1->hide();
+
+    auto *tj = container("tj", this);
+    tj->hide();
+    const std::array<QWidget *, 7> holders{nullptr, w.Pic1, w.Pic2, w.Pic3, w.Pic4, w.Pic5, tj};
     for (int number = 1; number <= 6; ++number)
-        m_web.insert(number, m_platform.webViews->createWebView(QStringLiteral("Web%1").arg(number), this));
-    m_player = m_platform.player->createPlayer(this);
+        w.web[number] = m_platform.webViews->createWebView(QStringLiteral("Web%1").arg(number), holders[number]);
 
-    m_main->addWidget(m_web[1]->widget());
-    m_main->addWidget(m_player->widget());
-    m_main->addWidget(m_web[2]->widget());
-    m_side->addWidget(m_web[3]->widget());
-    m_side->addWidget(m_web[4]->widget());
-    m_side->addWidget(m_web[5]->widget());
-    m_web[6]->widget()->hide();
+    w.player = m_platform.player->createPlayer(w.qvod);
+    w.bo_foot = container("bo_foot", w.qvod);
+    w.bo_foot->hide();
+    for (int i = 0; i < 7; ++i) {
+        w.bo_but[i] = new PictureButton("bo_but", i, w.bo_foot);
+        w.bo_but[i]->setToolTip(QString::fromUtf8(TransportTips[i]));
+        w.bo_but[i]->setAutoFillBackground(true);
+        w.bo_but[i]->resize(i == 2 ? QSize(18, 15) : QSize(26, 23));
+    }
+    w.yin = container("yin", w.bo_foot);
+    w.yin->resize(70, 13);
+    w.bo_name = label("bo_name", QString(), w.bo_foot);
+
+    for (QWidget *watched : std::initializer_list<QWidget *>{w.jbi, w.qk, w.shan, w.bo_foot, w.zz, w.u_k, w.jian}) {
+        watched->setMouseTracking(true);
+        watched->installEventFilter(this);
+    }
+}
+
+void BA1::connectWidgets()
+{
+    for (PictureButton *button : w.npc) {
+        connect(button, &PictureButton::clicked, m_titleBar.get(), &TitleBar::npc_Click);
+        connect(button, &PictureButton::hovered, m_titleBar.get(), &TitleBar::npc_Hover);
+    }
+    for (PictureButton *button : w.zhu)
+        connect(button, &PictureButton::hovered, this, [this](int i, bool inside) { m_titleBar->zhu_Hover(i, inside); });
+    for (PictureButton *button : w.i_pp)
+        connect(button, &PictureButton::clicked, this, &BA1::i_pp_Click);
+
+    m_settingsWindow = new BA3(this);
+    m_menus = &static_cast<BA3 *>(m_settingsWindow)->menus();
+    m_titleBar->setMenus(m_menus->pifu, m_menus->r_m);
+    const std::array<QAction *, 4> skinItems{m_menus->green, m_menus->blue, m_menus->red, m_menus->hui};
+    for (int skin = 0; skin < 4; ++skin)
+        connect(skinItems[skin], &QAction::triggered, this, [this, skin] { m_skins->p_p(skin); });
+    WebView *portal = w.web[1];
+    connect(m_menus->ht, &QAction::triggered, portal, &WebView::goBack);
+    connect(m_menus->qj, &QAction::triggered, portal, &WebView::goForward);
+    connect(m_menus->sx, &QAction::triggered, portal, &WebView::refresh);
+    connect(m_menus->fz, &QAction::triggered, portal, &WebView::copy);
+    connect(m_menus->zt, &QAction::triggered, portal, &WebView::paste);
+    connect(m_menus->zy, &QAction::triggered, portal, [portal] { portal->navigate(ServiceBaseUrl()); });
+    connect(m_menus->kaiqi, &QAction::triggered, this, [this] { static_cast<BA3 *>(m_settingsWindow)->kaiqi_Click(w); });
+    connect(m_menus->quxiao, &QAction::triggered, this, [this] { static_cast<BA3 *>(m_settingsWindow)->quxiao_Click(w); });
+
+    m_timer3.setInterval(10);
+    m_timer3.setSingleShot(false);
+    connect(&m_timer3, &QTimer::timeout, this, &BA1::Timer3_Timer);
 }
 
 void BA1::load()
 {
-    const QString skin = ReadSetting(m_settingsPath, "Skin", "Num", "0");
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize workArea = screen ? screen->availableGeometry().size() : QSize();
+    m_frame->LimitWindowSize(0, 0, workArea.width(), workArea.height());
+    setMinimumSize(TwipsToPixels(ShellLayout::MinWidthTwips), TwipsToPixels(ShellLayout::MinHeightTwips));
+
+    const int skin = SettingNumber(ReadSetting(m_settingsPath, "Skin", "Num", "0"));
     const QString installationId = ReadSetting(m_settingsPath, "User", "Name", "0");
-    const QString lastUser = ReadSetting(m_settingsPath, "User", "u_name", "0");
+    m_lastUserName = ReadSetting(m_settingsPath, "User", "u_name", "0");
     const int savedWidth = SettingNumber(ReadSetting(m_settingsPath, "S_q", "h_w", "0"));
     const int savedHeight = SettingNumber(ReadSetting(m_settingsPath, "S_q", "h_h", "0"));
     const bool restoreSize = SettingNumber(ReadSetting(m_settingsPath, "S_q", "s_size", "0")) == 2;
-    Q_UNUSED(skin);
 
-    resize(904, 565);
-    if (restoreSize && savedWidth > 0 && savedHeight > 0)
-        resize(savedWidth / TwipsPerPixel, savedHeight / TwipsPerPixel);
+    resize(TwipsToPixels(13560), TwipsToPixels(8475));
+    if (restoreSize)
+        resize(TwipsToPixels(savedWidth), TwipsToPixels(savedHeight));
+    m_skins->p_p(skin > 3 || skin < 0 ? 0 : skin);
 
     const QString base = ServiceBaseUrl();
-    m_web[1]->navigate(base + "?31");
-    m_web[2]->navigate("about:blank");
-    m_web[3]->navigate(m_history.folder() + "/c.htm");
-    m_web[4]->navigate(m_history.folder() + "/f.htm");
-    m_web[5]->navigate(m_history.folder() + "/c.htm");
-    m_web[6]->navigate(base + "tj/tj.asp?id=" + installationId + "&u_name=" + lastUser);
+    w.web[1]->navigate(base + "?31");
+    w.web[2]->navigate("about:blank");
+    w.web[3]->navigate(m_history.folder() + "/c.htm");
+    w.web[4]->navigate(m_history.folder() + "/f.htm");
+    w.web[5]->navigate(m_history.folder() + "/c.htm");
+    w.web[6]->navigate(base + "tj/tj.asp?id=" + installationId + "&u_name=" + m_lastUserName);
 
-    m_player->setAdPageUrl(base + "ad/p.htm");
+    m_state = MainState();
+    w.player->setAdPageUrl(base + "ad/p.htm");
+    m_timer3.start();
+}
+
+void BA1::Timer3_Timer()
+{
+    m_timer3.stop();
+    if (m_lastUserName == "0" || m_lastUserName.isEmpty())
+        return;
+    w.denglu[1]->hide();
+    w.denglu[0]->setText(FitDisplayWidth(m_lastUserName, 16));
+    QPalette palette = w.denglu[0]->palette();
+    palette.setColor(QPalette::WindowText, QColor(128, 128, 0));
+    w.denglu[0]->setPalette(palette);
+    w.denglu[0]->adjustSize();
+}
+
+void BA1::zhi_d(int mode)
+{
+    m_layout->zhi_d(mode);
+}
+
+void BA1::i_pp_Click(int index)
+{
+    if (index == 1)
+        m_platform.dialogs->tell("Zorbidud", "游戏功能暂未推出。");
 }
 
 void BA1::showHistoryPage(const QString &fileName, const QString &pagePath)
 {
-    m_web[fileName == HistoryStore::LocalFile ? 4 : 3]->navigate(pagePath);
+    w.web[fileName == HistoryStore::LocalFile ? 4 : 3]->navigate(pagePath);
+}
+
+void BA1::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    m_layout->paintFrame(painter);
+}
+
+void BA1::resizeEvent(QResizeEvent *)
+{
+    m_frame->windowResized();
+    m_layout->LayoutAll();
+}
+
+void BA1::mousePressEvent(QMouseEvent *event)
+{
+    m_frame->surfacePressed(event->position().toPoint(), event->buttons());
+}
+
+void BA1::mouseMoveEvent(QMouseEvent *event)
+{
+    m_titleBar->surfaceHovered(this);
+    m_frame->surfaceMoved(event->position().toPoint(), event->buttons());
+}
+
+void BA1::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_frame->surfaceReleased(event->position().toPoint());
+}
+
+bool BA1::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::MouseMove) {
+        m_titleBar->surfaceHovered(widget);
+    } else if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (widget == w.jian)
+            m_layout->jian_Click();
+        else if (widget == w.jbi)
+            m_layout->jbi_Click();
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,37 +1,75 @@
 #pragma once
+#include "app/MainState.h"
 #include "platform/Platform.h"
+#include "shell/MainWidgets.h"
 
-#include <QHash>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 
+class BorderlessFrame;
 class HistoryStore;
 class PlayerControl;
-class QStackedWidget;
+class PopupMenus;
+class ShellLayout;
+class Skins;
+class TitleBar;
 class WebView;
 
-// The main window: the portal, the player and the history lists.
+// The main window: a skinned, borderless window with the portal, the player and the
+// history lists.
 class BA1 : public QWidget
 {
     Q_OBJECT
 public:
     BA1(const Platform &platform, HistoryStore &history, const QString &settingsPath, QWidget *parent = nullptr);
+    ~BA1() override;
 
     // Web view "Web1".."Web6".
-    WebView *web(int number) const { return m_web.value(number); }
-    PlayerControl *player() const { return m_player; }
+    WebView *web(int number) const { return w.web.at(number); }
+    PlayerControl *player() const { return w.player; }
+    MainWidgets &widgets() { return w; }
+    MainState &state() { return m_state; }
+    ShellLayout &layout() { return *m_layout; }
+    TitleBar &titleBar() { return *m_titleBar; }
+    BorderlessFrame &frame() { return *m_frame; }
+    PopupMenus &menus() { return *m_menus; }
+    Skins &skins() { return *m_skins; }
+    QTimer &timer3() { return m_timer3; }
 
     // Shows a freshly written history page in its list view.
     void showHistoryPage(const QString &fileName, const QString &pagePath);
+    // Always on top (1) or not (any other mode).
+    void zhi_d(int mode);
+    // The two pictures of the title band: 0 the music box, 1 the games notice.
+    void i_pp_Click(int index);
+    // The deferred start-up step (first tick of Timer3).
+    void Timer3_Timer();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWidgets();
+    void connectWidgets();
     void load();
 
     Platform m_platform;
     HistoryStore &m_history;
     QString m_settingsPath;
-    QHash<int, WebView *> m_web;
-    PlayerControl *m_player = nullptr;
-    QStackedWidget *m_main = nullptr;
-    QStackedWidget *m_side = nullptr;
+    MainWidgets w;
+    MainState m_state;
+    QString m_lastUserName;
+    std::unique_ptr<BorderlessFrame> m_frame;
+    std::unique_ptr<ShellLayout> m_layout;
+    std::unique_ptr<TitleBar> m_titleBar;
+    std::unique_ptr<Skins> m_skins;
+    PopupMenus *m_menus = nullptr;
+    QWidget *m_settingsWindow = nullptr;
+    QTimer m_timer3;
 };

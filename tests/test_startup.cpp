@@ -115,7 +115,7 @@ private slots:
     {
         QTest::addColumn<QString>("restore");
         QTest::addColumn<QSize>("expected");
-        QTest::newRow("on") << "2" << QSize(600, 450);
+        QTest::newRow("on") << "2" << QSize(1000, 600);
         QTest::newRow("off") << "1" << QSize(904, 565);
     }
     void savedSizeIsRestoredOnlyWhenAsked()
@@ -123,7 +123,7 @@ private slots:
         QFETCH(QString, restore);
         QFETCH(QSize, expected);
         TempHome home;
-        home.write("config.ini", ("[S_q]\r\nh_w=9000\r\nh_h=6750\r\ns_size=" + restore + "\r\n").toUtf8());
+        home.write("config.ini", ("[S_q]\r\nh_w=15000\r\nh_h=9000\r\ns_size=" + restore + "\r\n").toUtf8());
         FakePlatform fake;
         Startup startup(fake.platform(), home.path());
         QVERIFY(startup.run());

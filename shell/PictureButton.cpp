@@ -1,0 +1,69 @@
+#include "shell/PictureButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureButton::PictureButton(const QString &name, int index, QWidget *parent)
+    : QWidget(parent), m_index(index)
+{
+    setObjectName(index >= 0 ? QStringLiteral("%1_%2").arg(name).arg(index) : name);
+    setMouseTracking(true);
+}
+
+void PictureButton::setImage(const QPixmap &strip, const QRect &source)
+{
+    m_image = strip.isNull() ? QPixmap() : strip.copy(source);
+    m_imageX = source.x();
+    update();
+}
+
+void PictureButton::setImage(const QPixmap &picture)
+{
+    m_image = picture;
+    m_imageX = 0;
+    update();
+}
+
+bool PictureButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return QWidget::event(event);
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    if (m_image.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(rect(), m_image);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked(m_index);
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    emit hovered(m_index, rect().adjusted(0, 0, 1, 1).contains(pos), pos);
+}
+
+void PictureButton::enterEvent(QEnterEvent *event)
+{
+    emit hovered(m_index, true, event->position().toPoint());
+}
+
+void PictureButton::leaveEvent(QEvent *)
+{
+    emit hovered(m_index, false, QPoint(-1, -1));
+}

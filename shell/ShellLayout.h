@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class BorderlessFrame;
+class QPainter;
+struct MainState;
+struct MainWidgets;
+
+// Places every widget of the main window for its size and display mode (normal,
+// maximized, compact), paints the frame from the skin, and enters and leaves compact mode.
+class ShellLayout
+{
+public:
+    ShellLayout(MainWidgets &w, MainState &state, BorderlessFrame &frame, const QString &settingsPath);
+
+    // Lays out the player area inside `qvod` (run as one step of every layout).
+    void setPlayerAreaLayout(std::function<void()> layout) { m_layoutPlayerArea = std::move(layout); }
+
+    // Lays out the whole window after a size change.
+    void LayoutAll();
+    // Repaints the frame and rounds the window's corners.
+    void PaintFrame();
+    void LayoutTitleBar();
+    void LayoutContent();
+    void LayoutSidePanel();
+    void LayoutCompact();
+    // Enters compact mode: a small always-on-top player window.
+    void jian_Click();
+    // Leaves compact mode: the normal window at its saved size, centred.
+    void jbi_Click();
+    // Puts the window above all others (1) or back among them (any other mode).
+    void zhi_d(int mode);
+    // Stores the window's size after the user resized it by an edge.
+    void SaveSize();
+    // Draws the frame of the current mode.
+    void paintFrame(QPainter &painter) const;
+    // Runs the player-area layout.
+    void layoutPlayerArea();
+
+    static constexpr int MinWidthTwips = 13000, MinHeightTwips = 7000;
+    static constexpr int CompactMinWidthTwips = 4100, CompactMinHeightTwips = 3000;
+    static constexpr int CompactWidthTwips = 5800, CompactHeightTwips = 4800;
+
+private:
+    bool clampToMinimum(int minWidthTwips, int minHeightTwips);
+
+    MainWidgets &w;
+    MainState &m_state;
+    BorderlessFrame &m_frame;
+    QString m_settingsPath;
+    std::function<void()> m_layoutPlayerArea;
+};

@@ -1,0 +1,93 @@
+#include "shell/Skins.h"
+
+#include "app/settings/Settings.h"
+#include "shell/MainWidgets.h"
+#include "shell/PictureButton.h"
+#include "shell/ShellLayout.h"
+#include "shell/TitleBar.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+struct SkinColours {
+    QColor panel;
+    QColor accent;
+};
+
+const SkinColours Colours[4] = {
+    {QColor(201, 235, 167), QColor(152, 217, 87)},
+    {QColor(215, 234, 245), QColor(131, 191, 248)},
+    {QColor(255, 228, 202), QColor(248, 167, 31)},
+    {QColor(240, 191, 209), QColor(231, 100, 139)},
+};
+
+QString piecePath(int skin, int piece)
+{
+    return QStringLiteral(":/skins/skin%1/piece%2.png").arg(skin).arg(piece);
+}
+
+QString transportPicturePath(int slot)
+{
+    return QStringLiteral(":/skins/but/%1.png").arg(slot);
+}
+
+void setBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// Transport buttons and the picture each shows first.
+constexpr int FirstTransportPicture[7] = {2, 3, 7, 11, 0, 14, 17};
+
+} // namespace
+
+Skins::Skins(MainWidgets &widgets, ShellLayout &layout, TitleBar &titleBar, const QString &settingsPath)
+    : w(widgets), m_layout(layout), m_titleBar(titleBar), m_settingsPath(settingsPath)
+{
+    for (int slot = 0; slot < int(w.but.size()); ++slot)
+        w.but[slot].load(transportPicturePath(slot));
+}
+
+void Skins::p_p(int skin)
+{
+    if (skin < 0 || skin > 3)
+        return;
+    const SkinColours &colours = Colours[skin];
+    setBackground(w.zz, colours.panel);
+    setBackground(w.L1, colours.accent);
+    setBackground(w.l2, colours.accent);
+    setBackground(w.u_k, colours.panel);
+    for (PictureButton *button : w.zhu)
+        setBackground(button, colours.panel);
+    for (int piece = 1; piece <= 12; ++piece) {
+        QPixmap picture;
+        if (picture.load(piecePath(skin, piece)))
+            w.ppt[piece - 1] = picture;
+    }
+    if (m_applied) {
+        m_layout.PaintFrame();
+        m_layout.LayoutContent();
+        WriteSetting("Skin", "Num", QString::number(skin), m_settingsPath);
+        const bool collapsed = w.npc[7]->toolTip().contains(QStringLiteral("打开"));
+        w.npc[7]->setImage(w.ppt[4], QRect(collapsed ? 20 : 30, 0, 10, 10));
+    } else {
+        for (int i = 0; i < 7; ++i)
+            w.bo_but[i]->setImage(w.but[FirstTransportPicture[i]]);
+    }
+    m_applied = true;
+    m_titleBar.PaintButtons();
+    if (w.Pic2->isVisible() || w.qvod->isVisible())
+        m_titleBar.npc_Click(9);
+    if (w.qk->text().contains(QStringLiteral("列表")))
+        m_titleBar.npc_Click(12);
+    for (PictureButton *button : w.bo_but)
+        setBackground(button, colours.panel);
+    setBackground(w.bo_foot, colours.panel);
+    setBackground(w.yin, colours.panel);
+}

@@ -1,0 +1,293 @@
+#include "shell/TitleBar.h"
+
+#include "app/MainState.h"
+#include "app/settings/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/WebView.h"
+#include "shell/BorderlessFrame.h"
+#include "shell/MainWidgets.h"
+#include "shell/PictureButton.h"
+#include "shell/ShellLayout.h"
+
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+
+const QColor Blue(0, 0, 255);
+const QColor Grey(90, 90, 90);
+const QColor DarkRed(128, 0, 0);
+
+// A strip and the left edge of a cell in it.
+struct Cell {
+    int strip;
+    int x;
+};
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+TitleBar::TitleBar(MainWidgets &widgets, MainState &state, ShellLayout &layout, BorderlessFrame &frame,
+                   Dialogs &dialogs, const QString &settingsPath, QObject *parent)
+    : QObject(parent), w(widgets), m_state(state), m_layout(layout), m_frame(frame), m_dialogs(dialogs),
+      m_settingsPath(settingsPath)
+{
+}
+
+void TitleBar::setMenus(QMenu *skinMenu, QMenu *mainMenu)
+{
+    m_skinMenu = skinMenu;
+    m_mainMenu = mainMenu;
+}
+
+void TitleBar::setNormalImage(int i)
+{
+    PictureButton *button = w.npc[i];
+    const QString tip = button->toolTip();
+    Cell cell{-1, 0};
+    switch (i) {
+    case 0: cell = {1, 45}; break;
+    case 1: cell = m_frame.isMaximized() ? Cell{5, 0} : Cell{1, 69}; break;
+    case 2: cell = {1, 93}; break;
+    case 3: cell = {1, 0}; break;
+    case 4: cell = tip == QStringLiteral("置顶") ? Cell{6, 0} : Cell{6, 42}; break;
+    case 5: cell = {1, 21}; break;
+    case 7: cell = tip.contains(QStringLiteral("关闭")) ? Cell{4, 30} : Cell{4, 20}; break;
+    default: return;
+    }
+    button->setImage(w.ppt[cell.strip], QRect(cell.x, 0, button->width(), button->height()));
+}
+
+void TitleBar::setHoverImage(int i)
+{
+    PictureButton *button = w.npc[i];
+    const QString tip = button->toolTip();
+    Cell cell{-1, 0};
+    switch (i) {
+    case 0: cell = {2, 44}; break;
+    case 1: cell = m_frame.isMaximized() ? Cell{5, 24} : Cell{2, 68}; break;
+    case 2: cell = {2, 92}; break;
+    case 3: cell = {2, 0}; break;
+    case 4: cell = tip == QStringLiteral("置顶") ? Cell{6, 21} : Cell{6, 63}; break;
+    case 5: cell = {2, 20}; break;
+    case 7: cell = tip.contains(QStringLiteral("关闭")) ? Cell{4, 10} : Cell{4, 0}; break;
+    default: return;
+    }
+    button->setImage(w.ppt[cell.strip], QRect(cell.x, 0, button->width(), button->height()));
+}
+
+void TitleBar::showTip(int i)
+{
+    PictureButton *button = w.npc[i];
+    w.bo_tip->setText(button->toolTip());
+    w.bo_tip->adjustSize();
+    w.bo_tip->move(2, 2);
+    w.P1->setGeometry(button->x() - 5, button->y() + button->height() + 3, w.bo_tip->width() + 5,
+                      w.bo_tip->height() + 5);
+    w.P1->raise();
+    w.P1->show();
+}
+
+void TitleBar::npc_Hover(int i, bool inside, const QPoint &)
+{
+    w.window->setCursor(Qt::ArrowCursor);
+    if (i <= 5 || i == 7)
+        inside ? setHoverImage(i) : setNormalImage(i);
+    if (inside && i <= 5)
+        showTip(i);
+    if (!inside)
+        w.P1->hide();
+}
+
+void TitleBar::resetLabelColours()
+{
+    setTextColour(w.jbi, Blue);
+    setTextColour(w.qk, Grey);
+}
+
+void TitleBar::popMenu(QMenu *menu, int i)
+{
+    if (!menu)
+        return;
+    const PictureButton *button = w.npc[i];
+    menu->popup(w.window->mapToGlobal(QPoint(button->x() - 15, button->y() + 20)));
+}
+
+void TitleBar::npc_Click(int i)
+{
+    w.P1->hide();
+    resetLabelColours();
+    PictureButton *button = w.npc[i];
+    switch (i) {
+    case 0:
+        w.window->showMinimized();
+        setNormalImage(0);
+        break;
+    case 1:
+        if (m_frame.isMaximized()) {
+            m_frame.restore();
+            button->setToolTip(QStringLiteral("最大化"));
+        } else {
+            m_frame.maximize();
+            button->setToolTip(QStringLiteral("还原"));
+        }
+        setNormalImage(1);
+        break;
+    case 2: {
+        setNormalImage(2);
+        const int ts = SettingNumber(ReadSetting(m_settingsPath, "S_q", "ts", "0"));
+        const int quit = SettingNumber(ReadSetting(m_settingsPath, "S_q", "quit", "0"));
+        if (ts == 3) {
+            WriteSetting("S_q", "ts", "1", m_settingsPath);
+            if (m_dialogs.askYesNo(QStringLiteral("提示："), CloseQuestion)) {
+                WriteSetting("S_q", "quit", "2", m_settingsPath);
+                w.window->hide();
+            } else {
+                WriteSetting("S_q", "quit", "1", m_settingsPath);
+                if (m_quit)
+                    m_quit();
+            }
+        } else if (quit == 1) {
+            if (m_quit)
+                m_quit();
+        } else {
+            w.window->hide();
+        }
+        break;
+    }
+    case 3:
+        setNormalImage(3);
+        popMenu(m_skinMenu, 3);
+        break;
+    case 4:
+        if (button->toolTip() == QStringLiteral("置顶")) {
+            button->setToolTip(QStringLiteral("取消置顶"));
+            m_layout.zhi_d(1);
+        } else {
+            button->setToolTip(QStringLiteral("置顶"));
+            m_layout.zhi_d(0);
+        }
+        setNormalImage(4);
+        break;
+    case 5:
+        setNormalImage(5);
+        popMenu(m_mainMenu, 5);
+        break;
+    case 6:
+        if (button->toolTip() == QStringLiteral("关闭侧栏")) {
+            button->setToolTip(QStringLiteral("显示侧栏"));
+            w.l2->hide();
+        } else {
+            w.l2->show();
+            button->setToolTip(QStringLiteral("关闭侧栏"));
+        }
+        m_layout.LayoutContent();
+        m_layout.layoutPlayerArea();
+        break;
+    case 7:
+        button->setToolTip(button->toolTip().contains(QStringLiteral("关闭")) ? QStringLiteral("打开")
+                                                                              : QStringLiteral("关闭"));
+        m_layout.LayoutSidePanel();
+        break;
+    case 8:
+        w.npc[8]->setImage(w.ppt[7], QRect(0, 0, 120, 32));
+        w.npc[9]->setImage(w.ppt[7], QRect(120, 0, 120, 32));
+        w.Pic1->show();
+        for (QWidget *hidden : {w.Pic2, w.qvod, static_cast<QWidget *>(w.jian), w.Pic5})
+            hidden->hide();
+        m_state.PlaybackTab = 0;
+        (w.qk->text().contains(QStringLiteral("列表")) ? w.Pic4 : w.Pic3)->show();
+        w.npc[9]->setEnabled(true);
+        w.npc[8]->setEnabled(false);
+        break;
+    case 9:
+        w.npc[8]->setImage(w.ppt[8], QRect(0, 0, 120, 32));
+        w.npc[9]->setImage(w.ppt[8], QRect(120, 0, 120, 32));
+        w.Pic1->hide();
+        w.wait->hide();
+        w.jian->show();
+        w.Pic3->hide();
+        m_state.PlaybackTab = 1;
+        if (m_state.SourceKind == 1)
+            npc_Click(11);
+        else if (m_state.SourceKind == 2)
+            npc_Click(12);
+        else
+            (w.qk->text().contains(QStringLiteral("列表")) ? w.Pic4 : w.Pic5)->show();
+        if (m_state.WebPlayMode == 1) {
+            w.qvod->hide();
+            w.Pic2->show();
+        } else {
+            w.qvod->show();
+            w.Pic2->hide();
+            w.web[2]->navigate(QStringLiteral("about:blank"));
+        }
+        w.npc[9]->setEnabled(false);
+        w.npc[8]->setEnabled(true);
+        break;
+    case 11:
+        w.npc[11]->setImage(w.ppt[9], QRect(0, 0, 57, 20));
+        w.npc[12]->setImage(w.ppt[9], QRect(57, 0, 57, 20));
+        (m_state.PlaybackTab == 1 ? w.Pic5 : w.Pic3)->show();
+        w.Pic4->hide();
+        w.qk->setText(QStringLiteral("∴ 清空任务"));
+        w.npc[11]->setEnabled(false);
+        w.npc[12]->setEnabled(true);
+        break;
+    case 12:
+        w.npc[11]->setImage(w.ppt[9], QRect(171, 0, 57, 20));
+        w.npc[12]->setImage(w.ppt[9], QRect(114, 0, 57, 20));
+        w.qk->setText(QStringLiteral("∴ 清空列表"));
+        w.Pic4->show();
+        w.Pic5->hide();
+        w.Pic3->hide();
+        w.npc[11]->setEnabled(true);
+        w.npc[12]->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TitleBar::PaintButtons()
+{
+    for (int i : {0, 1, 2, 5, 3, 4})
+        setNormalImage(i);
+    w.npc[7]->setImage(w.ppt[4], QRect(50, 0, 50, 20));
+    w.npc[8]->setImage(w.ppt[7], QRect(0, 0, 120, 32));
+    w.npc[9]->setImage(w.ppt[7], QRect(120, 0, 120, 32));
+    w.npc[10]->setImage(w.ppt[10].isNull() ? QPixmap() : w.ppt[10].copy(0, 0, 3, 25).scaled(163, 25));
+    w.npc[11]->setImage(w.ppt[9], QRect(0, 0, 57, 20));
+    w.npc[12]->setImage(w.ppt[9], QRect(57, 0, 57, 20));
+}
+
+void TitleBar::surfaceHovered(QWidget *widget)
+{
+    w.window->setCursor(Qt::ArrowCursor);
+    if (widget == w.jbi) {
+        setTextColour(w.jbi, DarkRed);
+    } else if (widget == w.qk) {
+        setTextColour(w.qk, DarkRed);
+    } else if (widget == w.bo_foot) {
+        resetLabelColours();
+    } else if (widget == w.shan) {
+        setTextColour(w.qk, Grey);
+    } else if (widget == w.window) {
+        resetLabelColours();
+    } else if (widget && widget->objectName() == QStringLiteral("bo_ad")) {
+        setTextColour(w.jbi, Blue);
+    }
+}
+
+void TitleBar::zhu_Hover(int i, bool inside)
+{
+    QPalette palette = w.zhu[i]->palette();
+    palette.setColor(QPalette::Window, inside ? QColor(Qt::white) : w.zz->palette().color(QPalette::Window));
+    w.zhu[i]->setPalette(palette);
+}
