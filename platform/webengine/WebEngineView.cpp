@@ -1,0 +1,194 @@
+#include "platform/webengine/WebEngineView.h"
+
+#include "platform/webengine/PageBridge.h"
+#include "platform/webengine/PrivateSchemes.h"
+#include "platform/webengine/SilentPage.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+// The world of the injected link script: the page's own scripts cannot reach it.
+constexpr quint32 HooksWorld = QWebEngineScript::ApplicationWorld;
+
+QString resourceText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QWebEngineScript documentScript(const QString &name, const QString &source, quint32 world)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    script.setWorldId(world);
+    return script;
+}
+}
+
+WebEngineView::WebEngineView(const QString &name, QWebEngineProfile *profile, QWidget *parent)
+    : WebView(parent),
+      m_view(new QWebEngineView(parent)),
+      m_page(new SilentPage(profile,
+                            [this](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+                                return acceptNavigation(url, type, isMainFrame);
+                            },
+                            m_view)),
+      m_bridge(new PageBridge(this))
+{
+    setObjectName(name);
+    m_view->setObjectName(name);
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setDefaultTextEncoding(QStringLiteral("UTF-8"));
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+
+    auto *channel = new QWebChannel(m_page);
+    channel->registerObject(QStringLiteral("zorbidudBridge"), m_bridge);
+    m_page->setWebChannel(channel, HooksWorld);
+    injectScripts(name);
+
+    connect(m_bridge, &PageBridge::linkClicked, this, &WebEngineView::onPrivateLinkClicked);
+    connect(m_bridge, &PageBridge::contextMenuRequested, this, &WebView::contextMenuRequested);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &WebEngineView::onEngineContextMenu);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineView::onLoadingChanged);
+}
+
+WebEngineView::~WebEngineView()
+{
+    delete m_view; // with its page, also when the view has no parent widget
+}
+
+void WebEngineView::injectScripts(const QString &name)
+{
+    // The view's name, readable by anyone looking at the page (end-to-end tests through
+    // the DevTools port), and not writable by the page.
+    const QString nameLiteral = QString::fromUtf8(QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact));
+    const QString identity = QStringLiteral(
+        "Object.defineProperty(window, 'zorbidudView', {value: %1[0], enumerable: false});").arg(nameLiteral);
+    const QString hooks = resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"))
+        + resourceText(QStringLiteral(":/zorbidud/page_hooks.js"));
+
+    QWebEngineScriptCollection &scripts = m_page->scripts();
+    scripts.insert(documentScript(QStringLiteral("zorbidud-identity"), identity, QWebEngineScript::MainWorld));
+    scripts.insert(documentScript(QStringLiteral("zorbidud-hooks"), hooks, HooksWorld));
+}
+
+QWidget *WebEngineView::widget()
+{
+    return m_view;
+}
+
+void WebEngineView::load(const QString &url)
+{
+    m_loadedText = url;
+    m_loadedUrl = QUrl::fromUserInput(url);
+    // Deferred: this may run inside the engine's own navigation callback (a handler that
+    // re-navigates), where starting another load is not safe.
+    QTimer::singleShot(0, m_page, [page = m_page, target = m_loadedUrl] { page->load(target); });
+}
+
+bool WebEngineView::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
+{
+    Q_UNUSED(isMainFrame);
+    switch (type) {
+    case QWebEnginePage::NavigationTypeTyped:    // started by load(): the handler has seen it
+    case QWebEnginePage::NavigationTypeReload:   // the page already shown
+    case QWebEnginePage::NavigationTypeRedirect: // the handler saw the address that redirected
+        return !PrivateSchemes::isPrivate(url);
+    default:
+        break;
+    }
+    // A private link the page script could not stop: its text is only what the engine
+    // kept of it, and the engine is never asked to load it.
+    const QString text = url.toString();
+    if (PrivateSchemes::isPrivate(url) || !url.isValid()) {
+        if (!text.isEmpty())
+            beforeNavigate(text);
+        return false;
+    }
+    return !beforeNavigate(text);
+}
+
+void WebEngineView::onPrivateLinkClicked(const QString &href)
+{
+    navigate(href);
+}
+
+void WebEngineView::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        emit downloadBegin();
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        emit navigateError(textOf(info.url()));
+        emit downloadComplete();
+        break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        emit downloadComplete();
+        break;
+    }
+}
+
+void WebEngineView::onEngineContextMenu(const QPoint &pos)
+{
+    // Reached only when the page script did not take the menu (e.g. scripts disabled).
+    const QWebEngineContextMenuRequest *request = m_view->lastContextMenuRequest();
+    emit contextMenuRequested(request ? textOf(request->linkUrl()) : QString(), m_view->mapToGlobal(pos));
+}
+
+QString WebEngineView::textOf(const QUrl &url) const
+{
+    return url == m_loadedUrl ? m_loadedText : url.toString();
+}
+
+void WebEngineView::refresh()
+{
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void WebEngineView::goBack()
+{
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void WebEngineView::goForward()
+{
+    m_page->triggerAction(QWebEnginePage::Forward);
+}
+
+void WebEngineView::copy()
+{
+    m_page->triggerAction(QWebEnginePage::Copy);
+}
+
+void WebEngineView::paste()
+{
+    m_page->triggerAction(QWebEnginePage::Paste);
+}
+
+void WebEngineView::setSilent(bool silent)
+{
+    m_page->setSilent(silent);
+}
+
+QString WebEngineView::currentUrl() const
+{
+    return textOf(m_page->url());
+}

@@ -1,0 +1,43 @@
+#include "WebTestKit.h"
+
+#include "platform/WebView.h"
+
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+QWebEnginePage *WebTestKit::pageOf(WebView *view)
+{
+    return qobject_cast<QWebEngineView *>(view->widget())->page();
+}
+
+bool WebTestKit::navigateAndWait(WebView *view, const QString &url)
+{
+    QSignalSpy loaded(pageOf(view), &QWebEnginePage::loadFinished);
+    view->navigate(url);
+    return loaded.wait(10000) && loaded.last().at(0).toBool();
+}
+
+QVariant WebTestKit::evaluate(WebView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    pageOf(view)->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    return QTest::qWaitFor([&] { return done; }, 10000) ? result : QVariant();
+}
+
+void LoopbackOnly::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    const QUrl url = info.requestUrl();
+    const bool remote = (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")
+                         || url.scheme() == QLatin1String("ws") || url.scheme() == QLatin1String("wss"))
+        && url.host() != QLatin1String("127.0.0.1");
+    if (remote) {
+        refused.insert(url.toString());
+        info.block(true);
+    }
+}

@@ -1,0 +1,443 @@
+#include "PageServer.h"
+#include "WebTestKit.h"
+
+#include "platform/webengine/WebEngineViewFactory.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QtTest>
+#include <memory>
+
+using WebTestKit::evaluate;
+using WebTestKit::navigateAndWait;
+using WebTestKit::pageOf;
+
+namespace {
+const QString UnusedPortUrl = QStringLiteral("http://127.0.0.1:%1/missing.htm");
+
+QByteArray pageWithLink(const QString &href, const QString &extra = QString())
+{
+    return QStringLiteral("<html><body style='margin:0'>"
+                          "<a id='link' href='%1' style='position:absolute;left:20px;top:20px;"
+                          "width:200px;height:40px;display:block'>link</a>%2</body></html>")
+        .arg(href.toHtmlEscaped(), extra)
+        .toUtf8();
+}
+
+QByteArray pageWithFrame(const QString &frameSrc)
+{
+    return QStringLiteral("<html><body><iframe id='frame' src='%1'></iframe></body></html>").arg(frameSrc).toUtf8();
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// A port with nobody listening on it.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+}
+
+class TestWebEngineView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void privateLinkArrivesAsWritten_data();
+    void privateLinkArrivesAsWritten();
+    void scriptNavigationToPrivateFormIsStopped();
+    void navigationFromHandlerPassesTargetHandler();
+    void navigationErrorNamesFailingUrl_data();
+    void navigationErrorNamesFailingUrl();
+    void contextMenuReportsLinkUnderPointer_data();
+    void contextMenuReportsLinkUnderPointer();
+    void silentModeShowsNoDialog_data();
+    void silentModeShowsNoDialog();
+    void alertShowsDialogWhenNotSilent();
+    void localPageUsesItsFolderAndUtf8();
+    void historyReloadCopyPaste();
+    void viewNameIsVisibleToPages();
+
+private:
+    WebView *makeView(const QString &name);
+
+    std::unique_ptr<WebEngineViewFactory> m_factory;
+    LoopbackOnly *m_loopbackOnly = nullptr;
+    PageServer m_server;
+    QTemporaryDir m_files;
+    QWidget *m_window = nullptr;
+};
+
+void TestWebEngineView::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+    m_factory = std::make_unique<WebEngineViewFactory>();
+    m_loopbackOnly = new LoopbackOnly(m_factory->profile());
+    m_factory->profile()->setUrlRequestInterceptor(m_loopbackOnly);
+}
+
+void TestWebEngineView::cleanupTestCase()
+{
+    QVERIFY2(m_loopbackOnly->refused.isEmpty(),
+             qPrintable(QStringList(m_loopbackOnly->refused.values()).join(' ')));
+}
+
+void TestWebEngineView::init()
+{
+    m_window = new QWidget;
+    m_window->resize(800, 600);
+    m_window->setLayout(new QHBoxLayout);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestWebEngineView::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+WebView *TestWebEngineView::makeView(const QString &name)
+{
+    WebView *view = m_factory->createWebView(name, m_window);
+    m_window->layout()->addWidget(view->widget());
+    return view;
+}
+
+void TestWebEngineView::privateLinkArrivesAsWritten_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("href");
+
+    const QString razeri = QStringLiteral("razeri://qvod&&&http%3A//127.0.0.1/a.mp4&&&%u5927%u5B66&&&%u7B2C1%u96C6"
+                                          "&&&123&&&2&&&5/");
+    const QString ozlavod = QStringLiteral("ozlavod://123-x-y-%u5927/");
+    for (const char *origin : {"http page", "local file", "http sub-frame", "local sub-frame"}) {
+        QTest::addRow("%s: razeri", origin) << origin << razeri;
+        QTest::addRow("%s: ozlavod", origin) << origin << ozlavod;
+    }
+    QTest::newRow("http page: open") << "http page" << "open://12/";
+    QTest::newRow("local file: delk") << "local file" << "delk://3/";
+    QTest::newRow("http page: upper case") << "http page" << "RAZERI://Qvod&&&A&&&B/";
+    QTest::newRow("http page: inside a query")
+        << "http page" << QStringLiteral("http://127.0.0.1/go?to=razeri://web&&&x%u5927/");
+}
+
+void TestWebEngineView::privateLinkArrivesAsWritten()
+{
+    QFETCH(QString, origin);
+    QFETCH(QString, href);
+    WebView *view = makeView("Web1");
+    QStringList seen;
+    view->setBeforeNavigate([&](const QString &url) {
+        seen << url;
+        return url.contains("razeri://", Qt::CaseInsensitive) || url.contains("ozlavod://")
+            || url.startsWith("open://") || url.startsWith("delk://");
+    });
+    QSignalSpy errors(view, &WebView::navigateError);
+
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(':', 0, 0).replace(' ', '-');
+    const QString linkPage = tag + "-link.htm";
+    const QString framePage = tag + "-frame.htm";
+    const bool local = origin.startsWith("local");
+    const bool inFrame = origin.endsWith("sub-frame");
+    if (local) {
+        QVERIFY(writeFile(m_files.filePath(linkPage), pageWithLink(href)));
+        QVERIFY(writeFile(m_files.filePath(framePage), pageWithFrame(linkPage)));
+    } else {
+        m_server.setPage(linkPage, pageWithLink(href));
+        m_server.setPage(framePage, pageWithFrame(linkPage));
+    }
+    const QString shown = inFrame ? framePage : linkPage;
+    const QString address = local ? m_files.filePath(shown) : m_server.url(shown);
+    QVERIFY(navigateAndWait(view, address));
+
+    const QString document = inFrame ? "document.getElementById('frame').contentDocument" : "document";
+    QTRY_VERIFY(evaluate(view, document + ".getElementById('link') !== null").toBool());
+    const int before = seen.size();
+    evaluate(view, document + ".getElementById('link').click()");
+
+    QTRY_COMPARE(seen.mid(before), QStringList{href});
+    QTest::qWait(200);
+    QCOMPARE(seen.mid(before), QStringList{href});
+    QCOMPARE(view->currentUrl(), address);
+    QCOMPARE(errors.count(), 0);
+}
+
+void TestWebEngineView::scriptNavigationToPrivateFormIsStopped()
+{
+    // A page script that changes its location to a private link: the engine's filter still
+    // stops it and hands on what text the engine kept; the page stays, with no error.
+    WebView *view = makeView("Web1");
+    QStringList seen;
+    view->setBeforeNavigate([&](const QString &url) {
+        seen << url;
+        return false;
+    });
+    QSignalSpy errors(view, &WebView::navigateError);
+    m_server.setPage("scripted.htm", "<html><body>scripted</body></html>");
+    QVERIFY(navigateAndWait(view, m_server.url("scripted.htm")));
+
+    evaluate(view, "location.href = 'open://7/'");
+    QTRY_COMPARE(seen.size(), 2);
+    QCOMPARE(seen.last(), QStringLiteral("open://7/"));
+    QTest::qWait(300);
+    QCOMPARE(view->currentUrl(), m_server.url("scripted.htm"));
+    QCOMPARE(errors.count(), 0);
+}
+
+void TestWebEngineView::navigationFromHandlerPassesTargetHandler()
+{
+    WebView *portal = makeView("Web1");
+    WebView *side = makeView("Web5");
+    QStringList portalSeen, sideSeen;
+    portal->setBeforeNavigate([&](const QString &url) {
+        portalSeen << url;
+        if (url.contains("razeri://")) { // forwarded to the other view
+            side->navigate(url);
+            return true;
+        }
+        if (url.contains("book.htm?key=") && !url.contains("user")) { // re-navigated with more
+            portal->navigate(url + "&user=7");
+            return true;
+        }
+        return false;
+    });
+    side->setBeforeNavigate([&](const QString &url) {
+        sideSeen << url;
+        return url.contains("razeri://");
+    });
+    const QString razeri = QStringLiteral("razeri://web&&&x%u5927&&&t/");
+    m_server.setPage("start.htm", pageWithLink(razeri, "<a id='book' href='book.htm?key=%u5927'>book</a>"));
+    m_server.setPage("book.htm", "<html><body>book</body></html>");
+    QVERIFY(navigateAndWait(portal, m_server.url("start.htm")));
+
+    evaluate(portal, "document.getElementById('link').click()");
+    QTRY_COMPARE(sideSeen, QStringList{razeri});
+
+    QSignalSpy loaded(pageOf(portal), &QWebEnginePage::loadFinished);
+    evaluate(portal, "document.getElementById('book').click()");
+    QVERIFY(loaded.wait(10000));
+    QVERIFY2(portal->currentUrl().contains("key=") && portal->currentUrl().endsWith("&user=7"),
+             qPrintable(portal->currentUrl()));
+    QCOMPARE(portalSeen.size(), 4); // start page, private link, clicked book link, its re-navigation
+    QCOMPARE(portalSeen.last(), portalSeen.at(2) + "&user=7");
+    QVERIFY(m_server.requests().last().startsWith("/book.htm?key="));
+    QVERIFY(m_server.requests().last().endsWith("&user=7"));
+}
+
+void TestWebEngineView::navigationErrorNamesFailingUrl_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("failing");
+    QTest::newRow("refused connection") << "navigate" << true;
+    QTest::newRow("refused connection, clicked link") << "click" << true;
+    QTest::newRow("cancelled by the handler") << "cancel" << false;
+}
+
+void TestWebEngineView::navigationErrorNamesFailingUrl()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, failing);
+    WebView *view = makeView("Web1");
+    const QString target = UnusedPortUrl.arg(closedPort());
+    view->setBeforeNavigate([&](const QString &url) { return how == "cancel" && url == target; });
+    m_server.setPage("error-start.htm", pageWithLink(target));
+    QVERIFY(navigateAndWait(view, m_server.url("error-start.htm")));
+    QSignalSpy errors(view, &WebView::navigateError);
+    QSignalSpy completed(view, &WebView::downloadComplete);
+
+    if (how == "navigate")
+        view->navigate(target);
+    else
+        evaluate(view, "document.getElementById('link').click()");
+
+    if (failing) {
+        QTRY_COMPARE(errors.count(), 1);
+        QCOMPARE(errors.first().first().toString(), target);
+        QTRY_VERIFY(completed.count() >= 1);
+    } else {
+        QTest::qWait(500);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(view->currentUrl(), m_server.url("error-start.htm"));
+    }
+}
+
+void TestWebEngineView::contextMenuReportsLinkUnderPointer_data()
+{
+    QTest::addColumn<QPoint>("where");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("on a history link") << QPoint(60, 35) << "open://5/";
+    QTest::newRow("on the empty page") << QPoint(400, 300) << "";
+}
+
+void TestWebEngineView::contextMenuReportsLinkUnderPointer()
+{
+    QFETCH(QPoint, where);
+    QFETCH(QString, href);
+    WebView *view = makeView("Web3");
+    m_server.setPage("menu.htm", pageWithLink("open://5/"));
+    QVERIFY(navigateAndWait(view, m_server.url("menu.htm")));
+    QSignalSpy menus(view, &WebView::contextMenuRequested);
+
+    QWidget *input = view->widget()->focusProxy();
+    QVERIFY(input);
+    QTest::mouseMove(input, where);
+    QTest::mouseClick(input, Qt::RightButton, {}, where);
+
+    QTRY_COMPARE(menus.count(), 1);
+    QCOMPARE(menus.first().at(0).toString(), href);
+    const QPoint reported = menus.first().at(1).toPoint();
+    QVERIFY2((reported - input->mapToGlobal(where)).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1,%2").arg(reported.x()).arg(reported.y())));
+    QTest::qWait(200);
+    QCOMPARE(menus.count(), 1);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY(!(qobject_cast<QMenu *>(top) && top->isVisible()));
+}
+
+void TestWebEngineView::silentModeShowsNoDialog_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("alert") << "alert('hello'); 'after alert'" << "after alert";
+    QTest::newRow("confirm") << "String(confirm('sure?'))" << "false";
+    QTest::newRow("prompt") << "String(prompt('name?', 'x'))" << "null";
+}
+
+void TestWebEngineView::silentModeShowsNoDialog()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, result);
+    WebView *view = makeView("Web1");
+    view->setSilent(true);
+    m_server.setPage("dialogs.htm", "<html><body>dialogs</body></html>");
+    QVERIFY(navigateAndWait(view, m_server.url("dialogs.htm")));
+
+    bool dialogSeen = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            dialogSeen = true;
+            modal->close();
+        }
+    });
+    watcher.start(20);
+    QCOMPARE(evaluate(view, script).toString(), result);
+    QVERIFY(!dialogSeen);
+}
+
+void TestWebEngineView::alertShowsDialogWhenNotSilent()
+{
+    WebView *view = makeView("Web1");
+    view->setSilent(false);
+    m_server.setPage("dialogs.htm", "<html><body>dialogs</body></html>");
+    QVERIFY(navigateAndWait(view, m_server.url("dialogs.htm")));
+
+    QString dialogText;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            dialogText = box->text();
+            box->close();
+        }
+    });
+    watcher.start(20);
+    QCOMPARE(evaluate(view, "alert('hello'); 'after alert'").toString(), QStringLiteral("after alert"));
+    QVERIFY(dialogText.contains("hello"));
+}
+
+void TestWebEngineView::localPageUsesItsFolderAndUtf8()
+{
+    WebView *view = makeView("Web3");
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QVERIFY(dot.save(m_files.filePath("i.gif"), "PNG"));
+    QVERIFY(writeFile(m_files.filePath("c.htm"),
+                      QStringLiteral("<html><body><img id='icon' src='i.gif'><p id='title'>大学</p></body></html>")
+                          .toUtf8()));
+    QVERIFY(navigateAndWait(view, m_files.filePath("c.htm")));
+    QCOMPARE(view->currentUrl(), m_files.filePath("c.htm"));
+    QTRY_COMPARE(evaluate(view, "document.getElementById('icon').naturalWidth").toInt(), 4);
+    QCOMPARE(evaluate(view, "document.getElementById('title').textContent").toString(), QStringLiteral("大学"));
+}
+
+void TestWebEngineView::historyReloadCopyPaste()
+{
+    WebView *view = makeView("Web1");
+    view->goBack(); // no history yet: nothing happens
+    m_server.setPage("one.htm", "<html><body><p id='text'>copied words</p><input id='field'></body></html>");
+    m_server.setPage("two.htm", "<html><body>two</body></html>");
+    QVERIFY(navigateAndWait(view, m_server.url("one.htm")));
+    QVERIFY(navigateAndWait(view, m_server.url("two.htm")));
+
+    view->goBack();
+    QTRY_COMPARE(view->currentUrl(), m_server.url("one.htm"));
+    view->goForward();
+    QTRY_COMPARE(view->currentUrl(), m_server.url("two.htm"));
+    view->goBack();
+    QTRY_COMPARE(view->currentUrl(), m_server.url("one.htm"));
+
+    const int requestsBefore = m_server.requests().count("/one.htm");
+    view->refresh();
+    QTRY_COMPARE(m_server.requests().count("/one.htm"), requestsBefore + 1);
+    QTRY_VERIFY(evaluate(view, "document.getElementById('text') !== null").toBool());
+
+    QApplication::clipboard()->clear();
+    view->widget()->setFocus();
+    evaluate(view, "getSelection().selectAllChildren(document.getElementById('text'))");
+    view->copy();
+    QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("copied words"));
+
+    QApplication::clipboard()->setText(QStringLiteral("pasted 文字"));
+    evaluate(view, "document.getElementById('field').focus()");
+    view->paste();
+    QTRY_COMPARE(evaluate(view, "document.getElementById('field').value").toString(), QStringLiteral("pasted 文字"));
+}
+
+void TestWebEngineView::viewNameIsVisibleToPages()
+{
+    WebView *portal = makeView("Web1");
+    WebView *side = makeView("Web5");
+    m_server.setPage("named.htm", "<html><body>named</body></html>");
+    QVERIFY(navigateAndWait(portal, m_server.url("named.htm")));
+    QVERIFY(navigateAndWait(side, m_server.url("named.htm")));
+    QCOMPARE(evaluate(portal, "window.zorbidudView").toString(), QStringLiteral("Web1"));
+    QCOMPARE(evaluate(side, "window.zorbidudView").toString(), QStringLiteral("Web5"));
+    QCOMPARE(evaluate(side, "window.zorbidudView = 'Web1'; window.zorbidudView").toString(), QStringLiteral("Web5"));
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home; // the engine may write under the home folder: never the real one
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    WebEngineViewFactory::prepareBeforeApplication();
+    QApplication app(argc, argv);
+    TestWebEngineView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_webengine_view.moc"
