@@ -7,6 +7,12 @@
 #include "platform/Dialogs.h"
 #include "platform/PlayerControl.h"
 #include "platform/WebView.h"
+#include "playback/Continuation.h"
+#include "playback/MediaStart.h"
+#include "playback/PlayerAreaLayout.h"
+#include "playback/SeekVolumeKeys.h"
+#include "playback/StatusMonitor.h"
+#include "playback/TransportBar.h"
 #include "settings_dialog/BA3.h"
 #include "shell/BorderlessFrame.h"
 #include "shell/PictureButton.h"
@@ -17,7 +23,10 @@
 #include "shell/Twips.h"
 
 #include <QFrame>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -58,13 +67,10 @@ BA1::BA1(const Platform &platform, HistoryStore &history, const QString &setting
     buildWidgets();
     m_frame = std::make_unique<BorderlessFrame>(this, [this] { m_layout->SaveSize(); });
     m_layout = std::make_unique<ShellLayout>(w, m_state, *m_frame, m_settingsPath);
-    m_layout->setPlayerAreaLayout([this] {
-        w.qvod->setGeometry(w.Pic2->geometry());
-        w.player->widget()->setGeometry(0, 0, w.qvod->width(), w.qvod->height());
-    });
     m_titleBar = std::make_unique<TitleBar>(w, m_state, *m_layout, *m_frame, *m_platform.dialogs, m_settingsPath);
     m_skins = std::make_unique<Skins>(w, *m_layout, *m_titleBar, m_settingsPath);
     connectWidgets();
+    buildPlayback();
     connect(&m_history, &HistoryStore::pageBuilt, this, &BA1::showHistoryPage);
     load();
 }
@@ -149,9 +155,36 @@ void BA1::buildWidgets()
     for (int number = 1; number <= 6; ++number)
         w.web[number] = m_platform.webViews->createWebView(QStringLiteral("Web%1").arg(number), holders[number]);
 
+    buildPlayerArea();
+
+    for (QWidget *watched : std::initializer_list<QWidget *>{w.jbi, w.qk, w.shan, w.bo_foot, w.zz, w.u_k, w.jian}) {
+        watched->setMouseTracking(true);
+        watched->installEventFilter(this);
+    }
+}
+
+void BA1::buildPlayerArea()
+{
     w.player = m_platform.player->createPlayer(w.qvod);
+    w.bo_ad = container("bo_ad", w.qvod);
+    w.adp = new PictureButton("adp", -1, w.bo_ad);
+    w.adp->resize(130, 67);
+    w.next_s = label("next_s", "正准备播放下一集，请稍后...", w.bo_ad);
+    w.next_s->hide();
+    w.bo_zt = container("bo_zt", w.qvod);
+    w.bo_zt->resize(100, 17);
+    w.zhun = label("zhun", "准备就绪", w.bo_zt);
+    w.times = label("times", "00:00 /00:00", w.bo_zt);
+    w.times->resize(72, 12);
+    w.gunt = container("gunt", w.qvod);
+    w.gunt->resize(100, 7);
+    w.huan = label("huan", QString(), w.gunt);
+    w.huan->setGeometry(-30, 0, 0, 9);
+    w.huan->setAutoFillBackground(true);
+    w.gunt1 = container("gunt1", w.gunt);
+    w.gunt1->resize(13, 7);
     w.bo_foot = container("bo_foot", w.qvod);
-    w.bo_foot->hide();
+    w.bo_foot->resize(100, 27);
     for (int i = 0; i < 7; ++i) {
         w.bo_but[i] = new PictureButton("bo_but", i, w.bo_foot);
         w.bo_but[i]->setToolTip(QString::fromUtf8(TransportTips[i]));
@@ -160,12 +193,43 @@ void BA1::buildWidgets()
     }
     w.yin = container("yin", w.bo_foot);
     w.yin->resize(70, 13);
+    w.bo_y = label("bo_y", QString(), w.yin);
+    w.bo_y->setGeometry(4, 5, 0, 5);
+    w.bo_y->setAutoFillBackground(true);
+    w.bo_v = container("bo_v", w.yin);
+    w.bo_v->resize(13, 13);
     w.bo_name = label("bo_name", QString(), w.bo_foot);
+    w.bo_name->setAlignment(Qt::AlignCenter);
+    w.Timer1 = &m_timer1;
+    w.Timer2 = &m_timer2;
+    w.Timer4 = &m_timer4;
+}
 
-    for (QWidget *watched : std::initializer_list<QWidget *>{w.jbi, w.qk, w.shan, w.bo_foot, w.zz, w.u_k, w.jian}) {
-        watched->setMouseTracking(true);
-        watched->installEventFilter(this);
+void BA1::buildPlayback()
+{
+    m_timer1.setInterval(1000);
+    m_timer2.setInterval(2000);
+    m_timer4.setInterval(60000);
+    m_transport = std::make_unique<TransportBar>(w, m_state, m_history, *m_platform.dialogs, m_menus->guan);
+    m_continuation = std::make_unique<Continuation>(w, m_state, *m_platform.fetcher, *m_platform.power, m_settingsPath);
+    m_monitor = std::make_unique<StatusMonitor>(w, m_state, *m_transport, *m_continuation, *m_platform.tray, m_settingsPath);
+    m_continuation->setBalloon([this](const QString &text) { m_monitor->ShowTrayBalloon(text); });
+    m_seekKeys = std::make_unique<SeekVolumeKeys>(w, m_state, *m_transport, *m_monitor);
+    m_playerLayout = std::make_unique<PlayerAreaLayout>(w, m_state, *m_seekKeys, m_settingsPath);
+    m_layout->setPlayerAreaLayout([this] { m_playerLayout->layout(); });
+    m_mediaStart = std::make_unique<MediaStart>(w, m_state, m_history, *m_layout, *m_titleBar, *m_transport);
+    m_transport->setMediaStart(m_mediaStart.get());
+
+    for (PictureButton *button : w.bo_but) {
+        connect(button, &PictureButton::clicked, m_transport.get(), &TransportBar::bo_but_Click);
+        connect(button, &PictureButton::hovered, m_transport.get(),
+                [this](int i, bool inside) { m_transport->bo_but_Hover(i, inside); });
     }
+    connect(w.adp, &PictureButton::clicked, m_transport.get(), [this] { m_transport->bo_but_Click(0); });
+    connect(&m_timer1, &QTimer::timeout, m_monitor.get(), &StatusMonitor::Timer1_Timer);
+    connect(&m_timer2, &QTimer::timeout, m_continuation.get(), &Continuation::Timer2_Timer);
+    connect(&m_timer4, &QTimer::timeout, m_continuation.get(), &Continuation::Timer4_Timer);
+    qApp->installEventFilter(this);
 }
 
 void BA1::connectWidgets()
@@ -192,8 +256,8 @@ void BA1::connectWidgets()
     connect(m_menus->fz, &QAction::triggered, portal, &WebView::copy);
     connect(m_menus->zt, &QAction::triggered, portal, &WebView::paste);
     connect(m_menus->zy, &QAction::triggered, portal, [portal] { portal->navigate(ServiceBaseUrl()); });
-    connect(m_menus->kaiqi, &QAction::triggered, this, [this] { static_cast<BA3 *>(m_settingsWindow)->kaiqi_Click(w); });
-    connect(m_menus->quxiao, &QAction::triggered, this, [this] { static_cast<BA3 *>(m_settingsWindow)->quxiao_Click(w); });
+    connect(m_menus->kaiqi, &QAction::triggered, this, [this] { static_cast<BA3 *>(m_settingsWindow)->kaiqi_Click(w, *m_transport); });
+    connect(m_menus->quxiao, &QAction::triggered, this, [this] { static_cast<BA3 *>(m_settingsWindow)->quxiao_Click(w, *m_transport); });
 
     m_timer3.setInterval(10);
     m_timer3.setSingleShot(false);
@@ -229,6 +293,7 @@ void BA1::load()
 
     m_state = MainState();
     w.player->setAdPageUrl(base + "ad/p.htm");
+    m_timer1.start();
     m_timer3.start();
 }
 
@@ -291,6 +356,12 @@ void BA1::mouseReleaseEvent(QMouseEvent *event)
 
 bool BA1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched == static_cast<QObject *>(windowHandle())) {
+        static const QHash<int, int> codes{{Qt::Key_Space, SeekVolumeKeys::SpaceKey}, {Qt::Key_Left, SeekVolumeKeys::LeftKey},
+                                           {Qt::Key_Up, SeekVolumeKeys::UpKey}, {Qt::Key_Right, SeekVolumeKeys::RightKey},
+                                           {Qt::Key_Down, SeekVolumeKeys::DownKey}};
+        return m_seekKeys->keyPressed(codes.value(static_cast<QKeyEvent *>(event)->key(), 0));
+    }
     auto *widget = qobject_cast<QWidget *>(watched);
     if (event->type() == QEvent::MouseMove) {
         m_titleBar->surfaceHovered(widget);

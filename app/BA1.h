@@ -8,6 +8,12 @@
 #include <memory>
 
 class BorderlessFrame;
+class Continuation;
+class MediaStart;
+class PlayerAreaLayout;
+class SeekVolumeKeys;
+class StatusMonitor;
+class TransportBar;
 class HistoryStore;
 class PlayerControl;
 class PopupMenus;
@@ -36,6 +42,11 @@ public:
     PopupMenus &menus() { return *m_menus; }
     Skins &skins() { return *m_skins; }
     QTimer &timer3() { return m_timer3; }
+    TransportBar &transport() { return *m_transport; }
+    StatusMonitor &statusMonitor() { return *m_monitor; }
+    Continuation &continuation() { return *m_continuation; }
+    SeekVolumeKeys &seekVolumeKeys() { return *m_seekKeys; }
+    MediaStart &mediaStart() { return *m_mediaStart; }
 
     // Shows a freshly written history page in its list view.
     void showHistoryPage(const QString &fileName, const QString &pagePath);
@@ -56,6 +67,8 @@ protected:
 
 private:
     void buildWidgets();
+    void buildPlayerArea();
+    void buildPlayback();
     void connectWidgets();
     void load();
 
@@ -69,7 +82,13 @@ private:
     std::unique_ptr<ShellLayout> m_layout;
     std::unique_ptr<TitleBar> m_titleBar;
     std::unique_ptr<Skins> m_skins;
+    std::unique_ptr<TransportBar> m_transport;
+    std::unique_ptr<Continuation> m_continuation;
+    std::unique_ptr<StatusMonitor> m_monitor;
+    std::unique_ptr<SeekVolumeKeys> m_seekKeys;
+    std::unique_ptr<PlayerAreaLayout> m_playerLayout;
+    std::unique_ptr<MediaStart> m_mediaStart;
     PopupMenus *m_menus = nullptr;
     QWidget *m_settingsWindow = nullptr;
-    QTimer m_timer3;
+    QTimer m_timer1, m_timer2, m_timer3, m_timer4;
 };

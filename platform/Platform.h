@@ -7,6 +7,8 @@ class UrlFetcher;
 class Desktop;
 class ProtocolRegistrar;
 class ProcessControl;
+class Tray;
+class PowerControl;
 
 // Every contact of the client with the outside world. The program fills it with the
 // real backends; tests fill it with the doubles of platform/doubles.
@@ -18,4 +20,6 @@ struct Platform {
     Desktop *desktop = nullptr;
     ProtocolRegistrar *protocol = nullptr;
     ProcessControl *processes = nullptr;
+    Tray *tray = nullptr;
+    PowerControl *power = nullptr;
 };

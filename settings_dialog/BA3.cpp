@@ -1,5 +1,6 @@
 #include "settings_dialog/BA3.h"
 
+#include "playback/TransportBar.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 #include "shell/PopupMenus.h"
@@ -14,18 +15,18 @@ BA3::BA3(QWidget *mainWindow)
     hide();
 }
 
-void BA3::kaiqi_Click(MainWidgets &w)
+void BA3::kaiqi_Click(MainWidgets &w, TransportBar &transport)
 {
     m_menus->kaiqi->setChecked(true);
     m_menus->quxiao->setChecked(false);
     w.bo_but[6]->setToolTip(ArmedTip);
-    w.bo_but[6]->setImage(w.but[16]);
+    transport.setPicture(6, 16);
 }
 
-void BA3::quxiao_Click(MainWidgets &w)
+void BA3::quxiao_Click(MainWidgets &w, TransportBar &transport)
 {
     m_menus->kaiqi->setChecked(false);
     m_menus->quxiao->setChecked(true);
     w.bo_but[6]->setToolTip(DisarmedTip);
-    w.bo_but[6]->setImage(w.but[17]);
+    transport.setPicture(6, 17);
 }

@@ -4,6 +4,7 @@
 
 class PictureButton;
 class PlayerControl;
+class QTimer;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -42,6 +43,20 @@ struct MainWidgets {
     std::array<PictureButton *, 7> bo_but{};
     QLabel *bo_name = nullptr;                    // title of the playing item
     QWidget *yin = nullptr;                       // volume track
+    QWidget *bo_v = nullptr;                      // volume thumb
+    QLabel *bo_y = nullptr;                       // volume fill
+    QWidget *bo_ad = nullptr;                     // placeholder shown instead of the video
+    PictureButton *adp = nullptr;                 // play picture in the placeholder
+    QLabel *next_s = nullptr;                     // "正准备播放下一集，请稍后..."
+    QWidget *bo_zt = nullptr;                     // status strip
+    QLabel *zhun = nullptr;                       // status text
+    QLabel *times = nullptr;                      // "00:00 / 00:00"
+    QWidget *gunt = nullptr;                      // seek track
+    QWidget *gunt1 = nullptr;                     // seek thumb
+    QLabel *huan = nullptr;                       // download progress on the seek track
+    QTimer *Timer1 = nullptr;                     // status monitor, every second
+    QTimer *Timer2 = nullptr;                     // end of playback, 2 s
+    QTimer *Timer4 = nullptr;                     // next-episode retry, 60 s
     std::array<WebView *, 7> web{};               // web[1]..web[6] are Web1..Web6
     PlayerControl *player = nullptr;
 };

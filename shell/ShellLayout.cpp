@@ -174,6 +174,17 @@ void ShellLayout::LayoutCompact()
     w.jbi->move(W - w.jbi->width() - 13, 0);
     if (!w.bo_name->text().isEmpty())
         w.ni_name->setText(w.bo_name->text());
+    fitCompactTitle();
+    w.ni_bo1->move(13, 5);
+    w.zz->setGeometry(3, 20, W - 6, H - 23);
+    w.L1->setGeometry(0, 0, w.zz->width(), w.zz->height());
+    w.Pic2->setGeometry(0, 0, w.L1->width(), w.L1->height());
+    w.web[2]->widget()->setGeometry(-2, -20, w.Pic2->width() + 4, w.Pic2->height() + 20);
+    layoutPlayerArea();
+}
+
+void ShellLayout::fitCompactTitle()
+{
     w.ni_bo1->setText(w.ni_name->text());
     const int room = w.jbi->x() - 50;
     const int natural = w.ni_name->fontMetrics().horizontalAdvance(w.ni_name->text());
@@ -184,12 +195,6 @@ void ShellLayout::LayoutCompact()
         w.ni_bo1->setWordWrap(false);
         w.ni_bo1->adjustSize();
     }
-    w.ni_bo1->move(13, 5);
-    w.zz->setGeometry(3, 20, W - 6, H - 23);
-    w.L1->setGeometry(0, 0, w.zz->width(), w.zz->height());
-    w.Pic2->setGeometry(0, 0, w.L1->width(), w.L1->height());
-    w.web[2]->widget()->setGeometry(-2, -20, w.Pic2->width() + 4, w.Pic2->height() + 20);
-    layoutPlayerArea();
 }
 
 void ShellLayout::layoutPlayerArea()

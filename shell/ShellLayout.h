@@ -29,6 +29,8 @@ public:
     void jian_Click();
     // Leaves compact mode: the normal window at its saved size, centred.
     void jbi_Click();
+    // Fits the compact title strip to the title in ni_name (wraps a title that does not fit).
+    void fitCompactTitle();
     // Puts the window above all others (1) or back among them (any other mode).
     void zhi_d(int mode);
     // Stores the window's size after the user resized it by an edge.

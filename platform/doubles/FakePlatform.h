@@ -13,9 +13,11 @@ struct FakePlatform {
     FakeDesktop desktop;
     FakeProtocolRegistrar protocol;
     FakeProcessControl processes;
+    FakeTray tray;
+    FakePowerControl power;
 
     Platform platform()
     {
-        return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes};
+        return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power};
     }
 };

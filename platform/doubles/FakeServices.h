@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/PowerControl.h"
 #include "platform/ProcessControl.h"
 #include "platform/ProtocolRegistrar.h"
+#include "platform/Tray.h"
 #include "platform/UrlFetcher.h"
 
 #include <QHash>
@@ -62,4 +64,28 @@ public:
     QHash<qint64, QString> running;   // pid → program name
     QStringList killed;
     QStringList started;              // program followed by its arguments, joined by " "
+};
+
+// Balloons recorded as "title|text".
+class FakeTray : public Tray
+{
+public:
+    void showBalloon(const QString &title, const QString &text) override { balloons << title + '|' + text; }
+    QStringList balloons;
+};
+
+// Never powers anything off: counts the requests and answers as told.
+class FakePowerControl : public PowerControl
+{
+public:
+    bool powerOff(QString *whyNot) override
+    {
+        ++requests;
+        if (!allowed && whyNot)
+            *whyNot = refusal;
+        return allowed;
+    }
+    int requests = 0;
+    bool allowed = true;
+    QString refusal = QStringLiteral("not allowed");
 };

@@ -1,0 +1,82 @@
+#include "playback/Continuation.h"
+
+#include "app/MainState.h"
+#include "app/ServiceAddresses.h"
+#include "app/settings/Settings.h"
+#include "platform/PlayerControl.h"
+#include "platform/PowerControl.h"
+#include "platform/UrlFetcher.h"
+#include "platform/WebView.h"
+#include "playback/NextEpisode.h"
+#include "shell/MainWidgets.h"
+#include "shell/PictureButton.h"
+
+#include <QLabel>
+#include <QTimer>
+
+Continuation::Continuation(MainWidgets &widgets, MainState &state, UrlFetcher &fetcher, PowerControl &power,
+                           const QString &settingsPath, QObject *parent)
+    : QObject(parent), w(widgets), m_state(state), m_fetcher(fetcher), m_power(power), m_settingsPath(settingsPath)
+{
+}
+
+void Continuation::NextEpisodeLookup()
+{
+    if (SettingNumber(ReadSetting(m_settingsPath, "S_q", "s_h", "0")) != 2) {
+        m_state.NextEpisodeLink = QStringLiteral("0");
+        return;
+    }
+    const auto path = NextEpisode::RequestPath(m_state.EpisodeKey);
+    if (!path)
+        return;
+    const NextEpisode::Result result = NextEpisode::FromReply(m_fetcher.fetchText(ServiceBaseUrl() + *path),
+                                                              m_state.EpisodeKey);
+    m_state.NextEpisodeLink = result.link;
+    m_state.NextMediaUrl = result.mediaUrl;
+    if (result.failed) {
+        if (m_balloon)
+            m_balloon(QStringLiteral("读取下一集数据出错，稍后将重新读取！"));
+        m_retryTicks = 0;
+        w.Timer4->start();
+    }
+}
+
+void Continuation::Timer4_Timer()
+{
+    if (++m_retryTicks < 3)
+        return;
+    w.Timer4->stop();
+    NextEpisodeLookup();
+    m_state.NextPrepStarted = 0;
+    m_retryTicks = 0;
+}
+
+void Continuation::Timer2_Timer()
+{
+    w.bo_ad->show();
+    w.player->widget()->hide();
+    w.zhun->setText(QStringLiteral("播放完毕"));
+    w.Timer2->stop();
+    if (w.bo_but[6]->toolTip().contains(QStringLiteral("已开启"))) {
+        w.Timer1->stop();
+        Shutdown(true);
+        return;
+    }
+    m_state.ResumePosition = 1;
+    m_state.CurrentPosition = 1;
+    const QString &next = m_state.NextEpisodeLink;
+    if (next == QStringLiteral("3")) {
+        w.web[2]->navigate(SentinelUrl());
+    } else if (!next.isEmpty() && next != QStringLiteral("1") && next != QStringLiteral("0")) {
+        w.Timer1->stop();
+        w.next_s->show();
+        w.web[2]->navigate(SentinelUrl());
+    }
+}
+
+void Continuation::Shutdown(bool)
+{
+    QString whyNot;
+    if (!m_power.powerOff(&whyNot) && m_balloon)
+        m_balloon(QStringLiteral("无法自动关机：") + whyNot);
+}

@@ -1,0 +1,55 @@
+#include "playback/MediaStart.h"
+
+#include "app/MainState.h"
+#include "history/HistoryStore.h"
+#include "platform/PlayerControl.h"
+#include "playback/TransportBar.h"
+#include "shell/MainWidgets.h"
+#include "shell/ShellLayout.h"
+#include "shell/TitleBar.h"
+
+#include <QLabel>
+#include <QTimer>
+
+MediaStart::MediaStart(MainWidgets &widgets, MainState &state, HistoryStore &history, ShellLayout &layout,
+                       TitleBar &titleBar, TransportBar &transport)
+    : w(widgets), m_state(state), m_history(history), m_layout(layout), m_titleBar(titleBar), m_transport(transport)
+{
+}
+
+QString MediaStart::FileTitle(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.mid(slash + 1);
+}
+
+void MediaStart::play(const QString &url, const QString &title)
+{
+    m_transport.bo_but_Click(1);
+    w.player->setMediaUrl(url);
+    w.player->play();
+    w.Timer1->start();
+    w.bo_name->setText(title);
+    if (m_state.CompactMode == 1) {
+        w.ni_name->setText(title);
+        m_layout.fitCompactTitle();
+    }
+}
+
+void MediaStart::playLocalFile(const QString &path, int resumePosition, bool record)
+{
+    const QString title = FileTitle(path);
+    play(path, title);
+    if (record)
+        m_history.AddLocalEntry(title, path, 0);
+    m_state.SourceKind = 2;
+    m_state.ItemKey = path;
+    m_state.ResumePosition = resumePosition;
+    m_state.ResumeApplied = 0;
+    m_state.EpisodeKey = QStringLiteral("0");
+    m_state.NextEpisodeLink = QStringLiteral("0");
+    m_state.NextMediaUrl = QStringLiteral("0");
+    m_state.NextPrepStarted = 0;
+    m_state.WebPlayMode = 0;
+    m_titleBar.npc_Click(9);
+}

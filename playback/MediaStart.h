@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+class HistoryStore;
+class ShellLayout;
+class TitleBar;
+class TransportBar;
+struct MainState;
+struct MainWidgets;
+
+// What every start of a media does: the old item's position goes to the history, the
+// player loads and plays the new one, its title shows, and the playback state is reset.
+class MediaStart
+{
+public:
+    MediaStart(MainWidgets &w, MainState &state, HistoryStore &history, ShellLayout &layout, TitleBar &titleBar,
+               TransportBar &transport);
+
+    // Stops the current item, then loads and plays `url` under `title`.
+    void play(const QString &url, const QString &title);
+    // Plays a local file (recorded in the local history when `record` is set) and shows the player.
+    void playLocalFile(const QString &path, int resumePosition, bool record);
+    // The file name part of a path ("" when it has no folder separator).
+    static QString FileTitle(const QString &path);
+
+private:
+    MainWidgets &w;
+    MainState &m_state;
+    HistoryStore &m_history;
+    ShellLayout &m_layout;
+    TitleBar &m_titleBar;
+    TransportBar &m_transport;
+};

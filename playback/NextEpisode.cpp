@@ -1,0 +1,42 @@
+#include "playback/NextEpisode.h"
+
+#include "app/TextNumber.h"
+#include "web/EscapeText.h"
+
+#include <QStringList>
+
+namespace {
+
+// Part i of the key, "" when missing.
+QString part(const QStringList &parts, int i)
+{
+    return i < parts.size() ? parts.at(i) : QString();
+}
+
+} // namespace
+
+std::optional<QString> NextEpisode::RequestPath(const QString &episodeKey)
+{
+    if (episodeKey == QStringLiteral("0") || !episodeKey.contains(u'-'))
+        return std::nullopt;
+    const QStringList k = episodeKey.split(u'-');
+    return QStringLiteral("h.asp?id=") + part(k, 0) + QStringLiteral("&v=") + QString::number(TextToNumber(part(k, 1)) - 1)
+        + QStringLiteral("&v1=") + part(k, 2);
+}
+
+NextEpisode::Result NextEpisode::FromReply(const QString &reply, const QString &episodeKey)
+{
+    if (reply == QStringLiteral("1"))
+        return {QStringLiteral("1"), QStringLiteral("1"), false};
+    if (reply == QStringLiteral("0"))
+        return {QStringLiteral("0"), QStringLiteral("0"), false};
+    if (reply.contains(u'$')) {
+        const QStringList r = reply.split(u'$');
+        const QStringList k = episodeKey.split(u'-');
+        const QString link = QStringList{QStringLiteral("razeri://qvod"), EscapeText(r.at(1)), part(k, 3), r.at(0),
+                                         part(k, 0), part(k, 1), QString::number(TextToNumber(part(k, 2)) + 1)}
+                                 .join(QStringLiteral("&&&"));
+        return {link, r.at(1), false};
+    }
+    return {QStringLiteral("3"), QStringLiteral("0"), true};
+}

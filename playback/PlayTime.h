@@ -1,0 +1,8 @@
+#pragma once
+#include <QString>
+
+// A play time as the time label shows it: "mm:ss", or "h:mm:ss" from one hour on.
+QString FormatPlayTime(int seconds);
+
+// A fraction of seconds brought to a whole second, halves to the even number.
+int RoundHalfEven(double seconds);

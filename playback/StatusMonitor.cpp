@@ -1,0 +1,123 @@
+#include "playback/StatusMonitor.h"
+
+#include "app/MainState.h"
+#include "app/settings/Settings.h"
+#include "platform/PlayerControl.h"
+#include "platform/Tray.h"
+#include "playback/Continuation.h"
+#include "playback/PlayTime.h"
+#include "playback/StatusText.h"
+#include "playback/TransportBar.h"
+#include "shell/MainWidgets.h"
+#include "shell/PictureButton.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+constexpr int StallTicksBeforeReconnect = 8;
+constexpr int PreparationProgress = 601;
+} // namespace
+
+StatusMonitor::StatusMonitor(MainWidgets &widgets, MainState &state, TransportBar &transport,
+                             Continuation &continuation, Tray &tray, const QString &settingsPath, QObject *parent)
+    : QObject(parent), w(widgets), m_state(state), m_transport(transport), m_continuation(continuation), m_tray(tray),
+      m_settingsPath(settingsPath)
+{
+}
+
+bool StatusMonitor::balloonsOn() const
+{
+    return SettingNumber(ReadSetting(m_settingsPath, "S_q", "s_pao", "0")) == 2;
+}
+
+void StatusMonitor::ShowTrayBalloon(const QString &text)
+{
+    m_tray.showBalloon(BalloonTitle, text);
+}
+
+void StatusMonitor::showPosition(int position, int duration)
+{
+    const int track = w.gunt->width() - w.gunt1->width();
+    w.gunt1->move(duration != 0 ? int(double(position) / duration * track) : 0, w.gunt1->y());
+    w.times->setText(FormatPlayTime(position) + QStringLiteral(" / ") + FormatPlayTime(duration));
+}
+
+void StatusMonitor::Timer1_Timer()
+{
+    PlayerControl *player = w.player;
+    if (player->mediaUrl().isEmpty()) {
+        m_transport.setPicture(0, 2);
+        w.bo_but[0]->setToolTip(QStringLiteral("播放"));
+        w.zhun->setText(QStringLiteral("准备就绪"));
+        w.huan->move(-30, w.huan->y());
+        return;
+    }
+    m_state.CurrentPosition = player->position();
+    const int position = player->position();
+    const int duration = player->duration();
+    if (position > duration - 2 && position > 0) {
+        w.Timer2->start();
+        if (!balloonsOn())
+            return;
+        if (w.bo_but[6]->toolTip().contains(QStringLiteral("已开启")))
+            ShowTrayBalloon(QStringLiteral("即将播放完毕，正准备自动关机！"));
+        else if (const QString &next = m_state.NextEpisodeLink;
+                 !next.isEmpty() && next != QStringLiteral("1") && next != QStringLiteral("0") && next != QStringLiteral("3"))
+            ShowTrayBalloon(QStringLiteral("正在准备播放下一集！"));
+    }
+    m_lastDownloadRate = player->downloadRate();
+
+    if (player->downloadProgress() > PreparationProgress && m_state.NextMediaUrl != QStringLiteral("1")
+        && m_state.NextPrepStarted == 0) {
+        m_state.NextPrepStarted = 1;
+        if (m_state.NextMediaUrl != QStringLiteral("0")) {
+            player->preloadUrl(m_state.NextMediaUrl);
+            if (balloonsOn())
+                ShowTrayBalloon(QStringLiteral("开始缓冲下一集！"));
+        } else {
+            m_continuation.NextEpisodeLookup();
+            m_state.NextPrepStarted = 0;
+        }
+    }
+
+    m_lastPlayState = player->playState();
+    if (m_lastPlayState == PlayerControl::Playing) {
+        m_state.StallTicks = 0;
+        if (m_state.ResumePosition > 0 && m_state.ResumeApplied == 0) {
+            if (player->position() < m_state.ResumePosition)
+                player->setPosition(m_state.ResumePosition);
+            m_state.ResumeApplied = 1;
+        }
+        w.bo_ad->hide();
+        player->widget()->show();
+        m_state.ResumePosition = player->position();
+        w.next_s->hide();
+        w.bo_but[0]->setToolTip(QStringLiteral("暂停"));
+        m_transport.setPicture(0, 1);
+    } else {
+        w.bo_ad->show();
+        player->widget()->hide();
+        if (m_lastPlayState <= PlayerControl::Paused) {
+            w.bo_but[0]->setToolTip(QStringLiteral("播放"));
+            m_transport.setPicture(0, 2);
+        }
+        if (m_lastPlayState == PlayerControl::Connecting && player->downloadRate() == 0 && !m_reconnectDone
+            && m_lastDownloadRate == 0 && ++m_state.StallTicks >= StallTicksBeforeReconnect) {
+            player->stop();
+            player->play();
+            m_reconnectDone = true;
+            m_state.StallTicks = 0;
+        }
+    }
+    if (const auto text = StatusText(m_lastPlayState, true, m_lastDownloadRate, player->mediaRate()))
+        w.zhun->setText(*text);
+
+    showPosition(player->position(), player->duration());
+    w.times->move(w.qvod->width() - w.times->width() - 13, 0);
+    w.gunt1->setToolTip(FormatPlayTime(player->position()));
+    if (player->downloadProgress() >= 1)
+        w.huan->setGeometry(0, 0, int(double(w.gunt->width()) * player->downloadProgress() / 1000), w.huan->height());
+    else
+        w.huan->setGeometry(-30, w.huan->y(), 0, w.huan->height());
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class Continuation;
+class TransportBar;
+class Tray;
+struct MainState;
+struct MainWidgets;
+
+// Once a second: mirrors the player's state in the status strip, the play button, the
+// time label, the seek thumb and the download bar; notices the end of a media, starts
+// preparing the next episode, makes the one resume seek, and restarts a stalled connection.
+class StatusMonitor : public QObject
+{
+    Q_OBJECT
+public:
+    StatusMonitor(MainWidgets &w, MainState &state, TransportBar &transport, Continuation &continuation, Tray &tray,
+                  const QString &settingsPath, QObject *parent = nullptr);
+
+    // One tick of the status timer.
+    void Timer1_Timer();
+    // Shows a balloon notice from the notification-area icon.
+    void ShowTrayBalloon(const QString &text);
+    // Places the seek thumb and the time label for a position and a length.
+    void showPosition(int position, int duration);
+
+    int lastDownloadRate() const { return m_lastDownloadRate; }
+    bool reconnectDone() const { return m_reconnectDone; }
+
+    static inline const QString BalloonTitle = QStringLiteral("Zorbidud提示:");
+
+private:
+    bool balloonsOn() const;
+
+    MainWidgets &w;
+    MainState &m_state;
+    TransportBar &m_transport;
+    Continuation &m_continuation;
+    Tray &m_tray;
+    QString m_settingsPath;
+    int m_lastDownloadRate = 0;
+    int m_lastPlayState = 0;
+    bool m_reconnectDone = false;
+};

@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// The status strip's text for a player state; nothing for a state that leaves it unchanged.
+// `rate` is the download rate of this tick (KB/s), `mediaRate` the media's bit rate (kbps).
+std::optional<QString> StatusText(int playState, bool mediaLoaded, int rate, int mediaRate);

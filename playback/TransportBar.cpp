@@ -1,0 +1,145 @@
+#include "playback/TransportBar.h"
+
+#include "app/MainState.h"
+#include "history/HistoryStore.h"
+#include "platform/Dialogs.h"
+#include "platform/PlayerControl.h"
+#include "playback/MediaStart.h"
+#include "shell/MainWidgets.h"
+#include "shell/PictureButton.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+const QString Play = QStringLiteral("播放");
+const QString Pause = QStringLiteral("暂停");
+const QString Mute = QStringLiteral("静音");
+const QString Unmute = QStringLiteral("取消静音");
+} // namespace
+
+TransportBar::TransportBar(MainWidgets &widgets, MainState &state, HistoryStore &history, Dialogs &dialogs,
+                           QMenu *shutdownMenu, QObject *parent)
+    : QObject(parent), w(widgets), m_state(state), m_history(history), m_dialogs(dialogs), m_shutdownMenu(shutdownMenu)
+{
+}
+
+void TransportBar::setPicture(int i, int slot)
+{
+    m_slots[i] = slot;
+    w.bo_but[i]->setImage(w.but[slot]);
+}
+
+void TransportBar::bo_but_Click(int i)
+{
+    w.P1->hide();
+    PlayerControl *player = w.player;
+    PictureButton *button = w.bo_but[i];
+    switch (i) {
+    case 0:
+        if (player->mediaUrl().isEmpty())
+            return;
+        if (button->toolTip() == Pause) {
+            w.bo_ad->show();
+            player->widget()->hide();
+            player->pause();
+            button->setToolTip(Play);
+            setPicture(0, 2);
+            w.zhun->setText(QStringLiteral("已暂停"));
+        } else {
+            m_state.ResumeApplied = 0;
+            player->play();
+            button->setToolTip(Pause);
+            setPicture(0, 1);
+            w.zhun->setText(QStringLiteral("正在播放"));
+            w.Timer1->start();
+        }
+        break;
+    case 1:
+        if (player->mediaUrl().isEmpty())
+            return;
+        w.bo_ad->show();
+        player->widget()->hide();
+        if (m_state.ItemKey != QStringLiteral("0") && m_state.CurrentPosition > 0) {
+            if (m_state.SourceKind == 1)
+                m_history.SaveNetworkPosition(m_state.ItemKey.toLongLong(), m_state.CurrentPosition);
+            else if (m_state.SourceKind == 2)
+                m_history.SaveLocalPosition(m_state.ItemKey, m_state.CurrentPosition);
+        }
+        m_state.CurrentPosition = 0;
+        w.Timer1->stop();
+        player->stop();
+        w.bo_but[0]->setToolTip(Play);
+        setPicture(0, 2);
+        w.zhun->setText(QStringLiteral("已停止"));
+        break;
+    case 2:
+        if (button->toolTip() == Mute) {
+            button->setToolTip(Unmute);
+            player->setMute(true);
+            setPicture(2, 8);
+        } else {
+            button->setToolTip(Mute);
+            player->setMute(false);
+            setPicture(2, 7);
+        }
+        break;
+    case 3:
+        if (player->playState() == PlayerControl::Playing) {
+            setPicture(3, 11);
+            player->setFullScreen(true);
+        }
+        break;
+    case 4: {
+        setPicture(4, 0);
+        const QString path = m_dialogs.chooseOpenFile(OpenFileTitle, OpenFileFilter);
+        if (!path.isEmpty() && m_start)
+            m_start->playLocalFile(path, 0, true);
+        break;
+    }
+    case 5:
+        if (player->playState() == PlayerControl::Playing)
+            player->showVideoAdjust(0);
+        break;
+    case 6:
+        if (m_shutdownMenu)
+            m_shutdownMenu->popup(QCursor::pos());
+        break;
+    default:
+        break;
+    }
+}
+
+void TransportBar::showBalloon(int i)
+{
+    const PictureButton *button = w.bo_but[i];
+    w.bo_tip->setText(button->toolTip());
+    w.bo_tip->adjustSize();
+    w.bo_tip->move(3, 3);
+    w.P1->resize(w.bo_tip->width() + 6, w.bo_tip->height() + 6);
+    const QPoint buttonInWindow = button->mapTo(w.window, QPoint(0, 0));
+    const bool compact = m_state.CompactMode == 1;
+    const int left = buttonInWindow.x() + button->width() - (compact ? 11 : 5) - w.P1->width() / 2;
+    const int top = w.window->height() - (compact ? 50 : 55);
+    w.P1->move(left, top);
+    w.P1->raise();
+    w.P1->show();
+}
+
+void TransportBar::bo_but_Hover(int i, bool inside)
+{
+    static const int outside[6] = {-1, 3, -1, 11, 0, 14};
+    static const int over[6] = {-1, 6, -1, 12, 13, 15};
+    if (i == 0)
+        setPicture(0, w.bo_but[0]->toolTip() == Play ? (inside ? 5 : 2) : (inside ? 4 : 1));
+    else if (i == 2)
+        setPicture(2, w.bo_but[2]->toolTip() == Mute ? (inside ? 9 : 7) : (inside ? 10 : 8));
+    else if (i <= 5)
+        setPicture(i, inside ? over[i] : outside[i]);
+    if (inside)
+        showBalloon(i);
+    else
+        w.P1->hide();
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class Dialogs;
+class HistoryStore;
+class MediaStart;
+class QMenu;
+struct MainState;
+struct MainWidgets;
+
+// The seven buttons under the video: play/pause, stop, mute, full screen, open file,
+// video adjustment and the shutdown menu, with their pictures and tooltip balloon.
+class TransportBar : public QObject
+{
+    Q_OBJECT
+public:
+    TransportBar(MainWidgets &w, MainState &state, HistoryStore &history, Dialogs &dialogs, QMenu *shutdownMenu,
+                 QObject *parent = nullptr);
+
+    void setMediaStart(MediaStart *start) { m_start = start; }
+
+    // The click of button i (0..6); other parts run 0 (play/pause) and 1 (stop) too.
+    void bo_but_Click(int i);
+    // The pointer moved over button i or left it.
+    void bo_but_Hover(int i, bool inside);
+    // Shows picture `slot` of the transport pictures on button i.
+    void setPicture(int i, int slot);
+    // The picture slot button i shows now.
+    int picture(int i) const { return m_slots[i]; }
+
+    static inline const QString OpenFileTitle = QStringLiteral("选择播放文件");
+    static inline const QString OpenFileFilter =
+        QStringLiteral("影音文件|*.rm;*.rmvb;*.wmv;*.mp3;*wma;*mid;*wav;*mpg;*mp4|所有文件|*.*");
+
+private:
+    void showBalloon(int i);
+
+    MainWidgets &w;
+    MainState &m_state;
+    HistoryStore &m_history;
+    Dialogs &m_dialogs;
+    QMenu *m_shutdownMenu;
+    MediaStart *m_start = nullptr;
+    int m_slots[7] = {2, 3, 7, 11, 0, 14, 17};
+};
