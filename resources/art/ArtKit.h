@@ -1,0 +1,48 @@
+#pragma once
+// Colours, fonts and painting helpers shared by every picture of the skin artwork.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <functional>
+
+#include "SkinArt.h"
+
+namespace Art {
+
+// Blend of a and b; t = 0 gives a, t = 1 gives b.
+QColor mix(const QColor &a, const QColor &b, double t);
+
+// The derived colours of one skin.
+struct Palette {
+    explicit Palette(const SkinArt::Skin &skin);
+    QColor panel;
+    QColor accent;
+    QColor outline;  // dark edge of the window frame
+    QColor frame;    // sides and bottom of the window frame
+    QColor ink;      // glyphs and labels drawn on the title band
+    QColor light;    // highlights
+};
+
+// Colour of row y (0..63) of the title band.
+QColor bandColour(const Palette &p, int y);
+// Colour of row y (0..24) of the side header bar.
+QColor headerColour(const Palette &p, int y);
+
+// Paints every row of rect with rowColour(row + rowOffset).
+void fillRows(QPainter &painter, const QRect &rect, const std::function<QColor(int)> &rowColour,
+              int rowOffset);
+
+// A fully transparent ARGB picture of the given size.
+QImage blank(int width, int height);
+
+// Registers the WenQuanYi Micro Hei font from its installed file; false when it is missing.
+bool loadFont();
+// The label font at a pixel size.
+QFont labelFont(int pixelSize, bool bold = false);
+
+// Draws text centred in rect with a one-pixel soft shadow below it.
+void shadowedText(QPainter &painter, const QRectF &rect, const QString &text, const QColor &colour,
+                  const QColor &shadow);
+
+}  // namespace Art

@@ -1,0 +1,59 @@
+#pragma once
+// Where the skin artwork lives among the compiled-in resources, and the four skins' colours.
+#include <QColor>
+#include <QSize>
+#include <QString>
+#include <array>
+
+namespace SkinArt {
+
+// One colour skin as offered in the skin menu.
+struct Skin {
+    int number;       // value stored in Skin/Num
+    QString caption;  // skin menu entry
+    QColor panel;     // content area, user box, transport bar
+    QColor accent;    // main area and side panel frames
+    int bannerWidth;  // width of piece 4 (the banner); its height is 61
+};
+
+constexpr int SkinCount = 4;
+constexpr int PieceCount = 12;
+constexpr int ButtonSlotCount = 18;
+
+// The four skins, indexed by their number.
+const std::array<Skin, SkinCount> &skins();
+
+// Resource number of piece 1..12 of skin 0..3 (skin 0 uses 101..112).
+int pieceResourceNumber(int skin, int piece);
+// Size of piece 1..12 of a skin; an invalid size for numbers out of range.
+QSize pieceSize(int skin, int piece);
+// Resource path of piece 1..12 of a skin, e.g. ":/skins/skin2/piece4.png".
+QString piecePath(int skin, int piece);
+
+// Resource path of slot 0..17 of the transport bar's fixed picture array.
+QString buttonPath(int slot);
+// Size of a transport picture slot (the mute pictures 7..10 are smaller).
+QSize buttonSize(int slot);
+
+// The single pictures that do not change with the skin.
+enum class Picture {
+    SeekThumb,    // gunt1
+    VolumeTrack,  // yin
+    VolumeThumb,  // bo_v
+    Placeholder,  // adp
+    MusicBox,     // i_pp(0)
+    Games,        // i_pp(1)
+    Loading,      // jia
+    Icon256,      // application icon, large
+    Icon48,       // application icon, small
+};
+constexpr int PictureCount = 9;
+
+// Resource path of a single picture.
+QString picturePath(Picture picture);
+// Size of a single picture.
+QSize pictureSize(Picture picture);
+// File name of a single picture inside the skins folder, e.g. "gunt1.png".
+QString pictureFileName(Picture picture);
+
+}  // namespace SkinArt
