@@ -1,0 +1,129 @@
+#include "http/HttpConnection.h"
+#include "http/HttpLimits.h"
+#include "http/HttpServer.h"
+#include "http/RequestParser.h"
+
+#include <QTcpSocket>
+
+HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
+    : QObject(server), m_socket(socket), m_server(server)
+{
+    m_socket->setParent(this);
+    m_peer = m_socket->peerAddress().toString();
+    m_clock.start();
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(HttpLimits::IdleTimeoutMs);
+    connect(&m_idle, &QTimer::timeout, this, [this] {
+        if (!m_answered && !m_received.isEmpty())
+            respond(HttpResponse::text(408, "Request timeout\n"));
+        else
+            finish();
+    });
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readHead);
+    connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::finish);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::pumpFile);
+    m_idle.start();
+}
+
+HttpConnection::~HttpConnection()
+{
+    if (m_status != 0)
+        m_server->writeLogLine(m_peer, m_request, m_status, m_bytes, m_clock.elapsed());
+}
+
+void HttpConnection::readHead()
+{
+    const QByteArray chunk = m_socket->readAll();
+    if (m_answered)
+        return; // anything after the request head is ignored: one request per connection
+    m_received += chunk;
+    const ParsedHead head = ParseRequestHead(m_received);
+    if (head.state == ParsedHead::Incomplete)
+        return;
+    m_received.clear();
+    if (head.state == ParsedHead::Rejected) {
+        HttpResponse response = HttpResponse::text(head.errorStatus, HttpReasonPhrase(head.errorStatus) + "\n");
+        if (head.errorStatus == 405)
+            response.addHeader("Allow", "GET, HEAD");
+        respond(response);
+        return;
+    }
+    m_request = head.request;
+    respond(m_server->answer(m_request));
+}
+
+void HttpConnection::respond(const HttpResponse &response)
+{
+    m_answered = true;
+    m_idle.stop();
+    if (response.delayMs > 0)
+        QTimer::singleShot(response.delayMs, this, [this, response] { send(response); });
+    else
+        send(response);
+}
+
+void HttpConnection::send(const HttpResponse &response)
+{
+    m_status = response.status;
+    if (response.drop) {
+        m_status = 0; // nothing was answered
+        m_server->writeLogLine(m_peer, m_request, 0, 0, m_clock.elapsed());
+        m_socket->abort();
+        finish();
+        return;
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + HttpReasonPhrase(response.status) + "\r\n";
+    head += "Content-Type: " + response.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(response.bodyLength()) + "\r\n";
+    head += "Connection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n";
+    for (const auto &header : response.headers)
+        head += header.first + ": " + header.second + "\r\n";
+    head += "\r\n";
+    m_socket->write(head);
+
+    const bool withBody = !m_request.isHead();
+    if (withBody && response.filePath.isEmpty()) {
+        m_socket->write(response.body);
+        m_bytes = response.body.size();
+    } else if (withBody) {
+        m_file.setFileName(response.filePath);
+        if (m_file.open(QIODevice::ReadOnly) && m_file.seek(response.fileOffset)) {
+            m_fileLeft = response.fileLength;
+            pumpFile();
+            return;
+        }
+        m_socket->abort(); // the file went away between the answer and the send
+        finish();
+        return;
+    }
+    m_socket->disconnectFromHost();
+}
+
+void HttpConnection::pumpFile()
+{
+    if (!m_file.isOpen())
+        return;
+    if (m_socket->bytesToWrite() > HttpLimits::FileChunk)
+        return; // wait until the socket drained what it holds
+    if (m_fileLeft <= 0) {
+        m_file.close();
+        m_socket->disconnectFromHost();
+        return;
+    }
+    const QByteArray chunk = m_file.read(qMin(m_fileLeft, HttpLimits::FileChunk));
+    if (chunk.isEmpty()) {
+        m_file.close();
+        m_socket->abort();
+        finish();
+        return;
+    }
+    m_fileLeft -= chunk.size();
+    m_bytes += chunk.size();
+    m_socket->write(chunk);
+}
+
+void HttpConnection::finish()
+{
+    m_idle.stop();
+    deleteLater();
+}

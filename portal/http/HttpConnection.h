@@ -1,0 +1,40 @@
+#pragma once
+#include "http/HttpMessage.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+
+class HttpServer;
+class QTcpSocket;
+
+// One client connection: reads one request head, answers it (possibly after a delay,
+// streaming file bodies in chunks), then closes. Deletes itself when done.
+class HttpConnection : public QObject
+{
+    Q_OBJECT
+public:
+    HttpConnection(QTcpSocket *socket, HttpServer *server);
+    ~HttpConnection() override;
+
+private:
+    void readHead();
+    void respond(const HttpResponse &response);
+    void send(const HttpResponse &response);
+    void pumpFile();
+    void finish();
+
+    QTcpSocket *m_socket;
+    HttpServer *m_server;
+    QString m_peer;
+    QByteArray m_received;
+    HttpRequest m_request;
+    bool m_answered = false;
+    QTimer m_idle;
+    QElapsedTimer m_clock;
+    QFile m_file;
+    qint64 m_fileLeft = 0;
+    int m_status = 0;
+    qint64 m_bytes = 0;
+};

@@ -1,0 +1,68 @@
+#include "http/HttpServer.h"
+#include "http/HostCheck.h"
+#include "http/HttpConnection.h"
+#include "http/HttpLimits.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTextStream>
+
+HttpServer::HttpServer(Handler handler, QObject *parent)
+    : QObject(parent), m_handler(std::move(handler))
+{
+    m_server.setMaxPendingConnections(HttpLimits::MaxConnections);
+    connect(&m_server, &QTcpServer::newConnection, this, &HttpServer::acceptConnections);
+}
+
+bool HttpServer::listen(quint16 port)
+{
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
+quint16 HttpServer::port() const
+{
+    return m_server.serverPort();
+}
+
+void HttpServer::setLog(QTextStream *log)
+{
+    m_log = log;
+}
+
+void HttpServer::acceptConnections()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        if (m_open >= HttpLimits::MaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_open;
+        auto *connection = new HttpConnection(socket, this);
+        connect(connection, &QObject::destroyed, this, [this] { --m_open; });
+    }
+}
+
+HttpResponse HttpServer::answer(const HttpRequest &request) const
+{
+    if (!IsLoopbackHost(request.host, port()))
+        return HttpResponse::text(403, "Forbidden: this portal answers only to 127.0.0.1, localhost or [::1].\n");
+    return m_handler(request);
+}
+
+void HttpServer::writeLogLine(const QString &peer, const HttpRequest &request, int status, qint64 bytes, qint64 ms)
+{
+    if (!m_log)
+        return;
+    QByteArray target = request.target.left(300);
+    static const QRegularExpression password(QStringLiteral("([?&]mima=)[^&]*"));
+    target = QString::fromLatin1(target).replace(password, QStringLiteral("\\1***")).toLatin1();
+    if (request.target.size() > 300)
+        target += "...";
+    *m_log << QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) << ' ' << peer << ' '
+           << (request.method.isEmpty() ? QByteArray("-") : request.method.left(16)) << ' '
+           << (target.isEmpty() ? QByteArray("-") : target) << ' ' << status << ' ' << bytes << "B "
+           << ms << "ms\n";
+    m_log->flush();
+}

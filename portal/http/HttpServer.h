@@ -1,0 +1,37 @@
+#pragma once
+#include "http/HttpMessage.h"
+
+#include <QTcpServer>
+#include <functional>
+
+class QTextStream;
+
+// A small HTTP/1.1 server on the loopback interface: one request per connection,
+// GET and HEAD only, Host header checked, one log line per request.
+class HttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<HttpResponse(const HttpRequest &)>;
+
+    explicit HttpServer(Handler handler, QObject *parent = nullptr);
+
+    // Starts listening on 127.0.0.1; port 0 picks a free one. Returns false when the port is taken.
+    bool listen(quint16 port);
+    quint16 port() const;
+
+    // Sends the one-line request log to this stream (none when null).
+    void setLog(QTextStream *log);
+
+private:
+    void acceptConnections();
+    HttpResponse answer(const HttpRequest &request) const;
+    void writeLogLine(const QString &peer, const HttpRequest &request, int status, qint64 bytes, qint64 ms);
+
+    QTcpServer m_server;
+    Handler m_handler;
+    QTextStream *m_log = nullptr;
+    int m_open = 0;
+
+    friend class HttpConnection;
+};

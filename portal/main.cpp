@@ -1,0 +1,91 @@
+// zorbidud-portal: the demo video portal that the Zorbidud client runs against.
+#include "http/HttpServer.h"
+#include "site/Portal.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <csignal>
+
+namespace {
+
+// Prints the clips the pages refer to, one per line: file, caption, subcaption, tone in Hz (tab-separated).
+void printMediaList()
+{
+    QTextStream out(stdout);
+    for (const ClipPlan &plan : Catalogue().clipPlans())
+        out << plan.file << '\t' << plan.caption << '\t' << plan.subcaption << '\t' << plan.hertz << '\n';
+}
+
+void quitOnSignal(int)
+{
+    QCoreApplication::quit();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zorbidud-portal"));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Demo video portal for the Zorbidud client, on 127.0.0.1 only."));
+    options.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (0 picks a free one)."), QStringLiteral("port"),
+                                  QStringLiteral("8431"));
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Data folder (media/ and the account database)."),
+                                  QStringLiteral("folder"), QDir::home().filePath(QStringLiteral(".cache/zorbidud-portal")));
+    const QCommandLineOption version(QStringLiteral("published-version"), QStringLiteral("Version announced in ad/ban.txt."),
+                                     QStringLiteral("version"), QStringLiteral("3.1"));
+    const QCommandLineOption control(QStringLiteral("control"),
+                                     QStringLiteral("Test control: <path>=<normal|slow|fail|garbage|empty|drop>[:<delay ms>]; repeatable."),
+                                     QStringLiteral("rule"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
+    const QCommandLineOption mediaList(QStringLiteral("media-list"), QStringLiteral("Print the clips to generate and exit."));
+    options.addOptions({port, data, version, control, quiet, mediaList});
+    options.process(app);
+
+    if (options.isSet(mediaList)) {
+        printMediaList();
+        return 0;
+    }
+
+    QTextStream err(stderr);
+    bool portOk = false;
+    const uint portNumber = options.value(port).toUInt(&portOk);
+    if (!portOk || portNumber > 65535) {
+        err << "zorbidud-portal: --port must be a number from 0 to 65535\n";
+        return 2;
+    }
+
+    const QString dataFolder = QDir(options.value(data)).absolutePath();
+    Portal portal(dataFolder, options.value(version));
+    for (const QString &rule : options.values(control)) {
+        if (!portal.control().setFromText(rule)) {
+            err << "zorbidud-portal: bad --control rule: " << rule << '\n';
+            return 2;
+        }
+    }
+    QString error;
+    if (!portal.open(&error)) {
+        err << "zorbidud-portal: " << error << '\n';
+        return 1;
+    }
+
+    HttpServer server([&portal](const HttpRequest &request) { return portal.handle(request); });
+    QTextStream log(stdout);
+    if (!options.isSet(quiet))
+        server.setLog(&log);
+    if (!server.listen(quint16(portNumber))) {
+        err << "zorbidud-portal: cannot listen on 127.0.0.1:" << portNumber << '\n';
+        return 1;
+    }
+    log << "zorbidud-portal listening on http://127.0.0.1:" << server.port() << "/ data " << dataFolder << Qt::endl;
+
+    std::signal(SIGTERM, quitOnSignal);
+    std::signal(SIGINT, quitOnSignal);
+    return app.exec();
+}

@@ -1,0 +1,120 @@
+#include "site/Portal.h"
+#include "site/AccountServices.h"
+#include "site/NextEpisodeService.h"
+#include "site/Pages.h"
+#include "site/QueryText.h"
+
+#include <QDir>
+
+Portal::Portal(const QString &dataFolder, const QString &publishedVersion)
+    : m_dataFolder(dataFolder), m_startVersion(publishedVersion), m_publishedVersion(publishedVersion), m_media(dataFolder)
+{
+}
+
+bool Portal::open(QString *error)
+{
+    if (!QDir().mkpath(m_dataFolder)) {
+        *error = QStringLiteral("cannot create the data folder %1").arg(m_dataFolder);
+        return false;
+    }
+    return m_accounts.open(QDir(m_dataFolder).filePath(QStringLiteral("portal.sqlite")), error);
+}
+
+HttpResponse Portal::handle(const HttpRequest &request)
+{
+    if (request.path.startsWith("/admin/"))
+        return admin(request);
+    HttpResponse response = route(request);
+    m_control.apply(TestControl::keyOf(request.path), response);
+    return response;
+}
+
+HttpResponse Portal::route(const HttpRequest &request)
+{
+    const QByteArray &path = request.path;
+    const QByteArray &query = request.query;
+    const QString &host = request.host;
+
+    if (path == "/" || path == "/index.htm")
+        return HttpResponse::html(200, HomePage(m_catalogue, host, query == "30"));
+    if (path == "/pp.htm")
+        return PlayPage(m_catalogue, host, query);
+    if (path == "/ozla.htm")
+        return WebPlayerPage(query);
+    if (path == "/ozlatv.htm")
+        return LiveTvPage(m_catalogue, host, query);
+    if (path == "/list/tvlist.html")
+        return HttpResponse::html(200, ChannelListPage(m_catalogue, host));
+    if (path == "/ad/p.htm")
+        return HttpResponse::html(200, IdlePlayerPage());
+    if (path == "/h.asp")
+        return HttpResponse::text(200, NextEpisodeReply(m_catalogue, host, query));
+    if (path == "/tj/dl.asp")
+        return HttpResponse::text(200, AccountLoginReply(m_accounts, query));
+    if (path == "/tj/reg.asp")
+        return HttpResponse::text(200, AccountRegisterReply(m_accounts, query));
+    if (path == "/tj/tj.asp") {
+        m_accounts.recordVisit(DecodeQueryText(QueryValue(query, "id")), DecodeQueryText(QueryValue(query, "u_name")));
+        return HttpResponse::text(200, "ok");
+    }
+    if (path == "/book/index.asp")
+        return HttpResponse::html(200, UserHomePage(query, m_accounts.visitCount(DecodeQueryText(QueryValue(query, "user")))));
+    if (path == "/book/fabu.asp")
+        return HttpResponse::html(200, PublishPage(query));
+    if (path == "/ad/ban.txt")
+        return HttpResponse::text(200, ("====" + m_publishedVersion + "====").toUtf8());
+    if (path == "/setup.asp")
+        return HttpResponse::html(200, SetupPage(m_publishedVersion));
+    if (path == "/js/music.html")
+        return HttpResponse::html(200, MusicPage(m_catalogue));
+    if (path == "/download/player.htm")
+        return HttpResponse::html(200, PlayerDownloadPage());
+    if (path == "/download/update.htm")
+        return HttpResponse::html(200, UpdateDownloadPage(m_publishedVersion));
+    if (path.startsWith("/media/"))
+        return m_media.serve(path.mid(7), request.headers.value("range"));
+    return ErrorPage(404, QStringLiteral("没有这个页面。"));
+}
+
+HttpResponse Portal::admin(const HttpRequest &request)
+{
+    const QByteArray &query = request.query;
+    if (request.path == "/admin/ping")
+        return HttpResponse::text(200, "pong");
+    if (request.path == "/admin/control") {
+        TestControl::Rule rule;
+        int defaultDelay = 0;
+        if (!TestControl::parseMode(QString::fromLatin1(QueryValue(query, "mode")), rule.mode, defaultDelay))
+            return HttpResponse::text(400, "mode must be normal, slow, fail, garbage, empty or drop\n");
+        bool delayGiven = false;
+        rule.delayMs = QueryValue(query, "delay").toInt(&delayGiven);
+        if (!delayGiven)
+            rule.delayMs = defaultDelay;
+        const QString path = DecodeQueryText(QueryValue(query, "path"));
+        if (path.isEmpty() || rule.delayMs < 0)
+            return HttpResponse::text(400, "path is missing or delay is negative\n");
+        m_control.set(path, rule);
+        return HttpResponse::text(200, m_control.describe());
+    }
+    if (request.path == "/admin/reset") {
+        m_control.clear();
+        m_catalogue = Catalogue();
+        m_publishedVersion = m_startVersion;
+        return HttpResponse::text(200, "ok");
+    }
+    if (request.path == "/admin/version") {
+        if (!QueryHas(query, "v"))
+            return HttpResponse::text(400, "v is missing\n");
+        m_publishedVersion = DecodeQueryText(QueryValue(query, "v"));
+        return HttpResponse::text(200, "ok");
+    }
+    if (request.path == "/admin/release") {
+        const int released = m_catalogue.releaseNext(QueryValue(query, "id").toInt());
+        if (released < 0)
+            return HttpResponse::text(404, "no airing series with this id\n");
+        return HttpResponse::text(200, QByteArray::number(released));
+    }
+    if (request.path == "/admin/state")
+        return HttpResponse::text(200, m_control.describe());
+    return HttpResponse::text(404, "unknown admin request\n");
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "http/HttpMessage.h"
+#include "site/AccountStore.h"
+#include "site/Catalogue.h"
+#include "site/MediaFiles.h"
+#include "site/TestControl.h"
+
+#include <QString>
+
+// The demo video portal: routes each request to its page, service or media file,
+// then lets the test control bend the answer.
+class Portal
+{
+public:
+    Portal(const QString &dataFolder, const QString &publishedVersion);
+
+    // Opens the account database in the data folder. False with a reason on failure.
+    bool open(QString *error);
+
+    // Answers one request (the Host header has been checked already).
+    HttpResponse handle(const HttpRequest &request);
+
+    TestControl &control() { return m_control; }
+    Catalogue &catalogue() { return m_catalogue; }
+
+private:
+    HttpResponse route(const HttpRequest &request);
+    // "/admin/...": test control over loopback.
+    HttpResponse admin(const HttpRequest &request);
+
+    QString m_dataFolder;
+    QString m_startVersion;
+    QString m_publishedVersion;
+    Catalogue m_catalogue;
+    MediaFiles m_media;
+    AccountStore m_accounts;
+    TestControl m_control;
+};
