@@ -1,6 +1,6 @@
 // The main window's frame: layout in every mode, title-bar buttons and their states,
 // the close question, tabs, skins, menus and the borderless sizing band.
-#include "TempHome.h"
+#include "MainWindowFixture.h"
 #include "app/BA1.h"
 #include "app/ServiceAddresses.h"
 #include "app/settings/Settings.h"
@@ -20,28 +20,7 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
-
-// A main window on the doubles in a fresh application folder.
-struct Window {
-    explicit Window(const QByteArray &config = "[S_q]\r\nts=1\r\nquit=2\r\ns_size=2\r\nh_w=15000\r\nh_h=9000\r\n")
-    {
-        home.write("config.ini", config);
-        history = std::make_unique<HistoryStore>(home.path());
-        window = std::make_unique<BA1>(fake.platform(), *history, home.file("config.ini"));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    MainWidgets &w() { return window->widgets(); }
-    QString setting(const char *section, const char *key) { return ReadSetting(home.file("config.ini"), section, key, "0"); }
-
-    TempHome home;
-    FakePlatform fake;
-    std::unique_ptr<HistoryStore> history;
-    std::unique_ptr<BA1> window;
-};
-
-} // namespace
+using Window = MainWindowFixture;
 
 class TestShell : public QObject
 {

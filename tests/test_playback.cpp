@@ -1,0 +1,613 @@
+// The player's controls on a main window with a scripted player: transport buttons,
+// the once-a-second status tick, the next episode and the end of playback, the seek and
+// volume bars, the keys, and the player area's layout.
+#include "MainWindowFixture.h"
+#include "app/ServiceAddresses.h"
+#include "platform/PlayerControl.h"
+#include "playback/Continuation.h"
+#include "playback/MediaStart.h"
+#include "playback/SeekVolumeKeys.h"
+#include "playback/StatusMonitor.h"
+#include "playback/TransportBar.h"
+#include "settings_dialog/BA3.h"
+#include "shell/PictureButton.h"
+#include "shell/PopupMenus.h"
+#include "shell/ShellLayout.h"
+#include "shell/TitleBar.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+// A window whose player has `url` loaded as a portal episode.
+void loadEpisode(MainWindowFixture &f, const QString &episodeKey = "12-1-5-abc")
+{
+    f.player->media = "http://127.0.0.1:8431/media/a.mp4";
+    f.state().ItemKey = "12";
+    f.state().SourceKind = 1;
+    f.state().EpisodeKey = episodeKey;
+    f.state().NextEpisodeLink = "0";
+    f.state().NextMediaUrl = "0";
+}
+
+const QString Balloon = StatusMonitor::BalloonTitle + '|';
+
+} // namespace
+
+class TestPlayback : public QObject
+{
+    Q_OBJECT
+private slots:
+    void stopHandsThePositionToTheRightHistory_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QByteArray>("network");
+        QTest::addColumn<QByteArray>("local");
+        QTest::newRow("episode") << 1 << "12" << 754 << QByteArray("12|t|e|u|1|5|754\r\n") << QByteArray("a|/v/a.mp4|0\r\n");
+        QTest::newRow("local file") << 2 << "/v/a.mp4" << 95 << QByteArray("12|t|e|u|1|5|0\r\n") << QByteArray("a|/v/a.mp4|95\r\n");
+        QTest::newRow("no item") << 1 << "0" << 754 << QByteArray("12|t|e|u|1|5|0\r\n") << QByteArray("a|/v/a.mp4|0\r\n");
+        QTest::newRow("at the start") << 1 << "12" << 0 << QByteArray("12|t|e|u|1|5|0\r\n") << QByteArray("a|/v/a.mp4|0\r\n");
+    }
+    void stopHandsThePositionToTheRightHistory()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, key);
+        QFETCH(int, position);
+        QFETCH(QByteArray, network);
+        QFETCH(QByteArray, local);
+        MainWindowFixture f;
+        f.home.write("date.dat", "12|t|e|u|1|5|0\r\n");
+        f.home.write("date_f.dat", "a|/v/a.mp4|0\r\n");
+        f.player->media = "x.mp4";
+        f.state().SourceKind = kind;
+        f.state().ItemKey = key;
+        f.state().CurrentPosition = position;
+        f.window->transport().bo_but_Click(1);
+        QCOMPARE(f.home.read("date.dat"), network);
+        QCOMPARE(f.home.read("date_f.dat"), local);
+        QCOMPARE(f.state().CurrentPosition, 0);
+        QVERIFY(!f.w().Timer1->isActive());
+        QCOMPARE(f.player->calls, QStringList{"stop"});
+        QCOMPARE(f.w().zhun->text(), QString("已停止"));
+        QCOMPARE(f.w().bo_but[0]->toolTip(), QString("播放"));
+    }
+
+    void playAndStopDoNothingWithoutMedia()
+    {
+        MainWindowFixture f;
+        f.state().ItemKey = "12";
+        f.state().CurrentPosition = 30;
+        f.window->transport().bo_but_Click(1);
+        f.window->transport().bo_but_Click(0);
+        QVERIFY(f.player->calls.isEmpty());
+        QCOMPARE(f.state().CurrentPosition, 30);
+        QCOMPARE(f.home.read("date.dat"), QByteArray("\r\n"));
+    }
+
+    void playPauseAndMuteToggle()
+    {
+        MainWindowFixture f;
+        TransportBar &bar = f.window->transport();
+        bar.bo_but_Click(2);   // works with nothing loaded
+        QCOMPARE(f.w().bo_but[2]->toolTip(), QString("取消静音"));
+        QCOMPARE(bar.picture(2), 8);
+        QVERIFY(f.player->muted);
+        bar.bo_but_Click(2);
+        QCOMPARE(f.w().bo_but[2]->toolTip(), QString("静音"));
+        QCOMPARE(bar.picture(2), 7);
+
+        f.player->media = "a.mp4";
+        f.state().ResumeApplied = 1;
+        bar.bo_but_Click(0);
+        QCOMPARE(f.w().bo_but[0]->toolTip(), QString("暂停"));
+        QCOMPARE(bar.picture(0), 1);
+        QCOMPARE(f.state().ResumeApplied, 0);
+        QVERIFY(f.w().Timer1->isActive());
+        bar.bo_but_Click(0);
+        QCOMPARE(f.w().bo_but[0]->toolTip(), QString("播放"));
+        QCOMPARE(f.w().zhun->text(), QString("已暂停"));
+        QCOMPARE(f.player->calls, QStringList({"mute", "unmute", "play", "pause"}));
+    }
+
+    void fullScreenAndAdjustOnlyWhilePlaying()
+    {
+        MainWindowFixture f;
+        f.player->media = "a.mp4";
+        f.player->state = PlayerControl::Paused;
+        f.window->transport().bo_but_Click(3);
+        f.window->transport().bo_but_Click(5);
+        QVERIFY(f.player->calls.isEmpty());
+        f.player->state = PlayerControl::Playing;
+        f.window->transport().bo_but_Click(3);
+        f.window->transport().bo_but_Click(5);
+        QCOMPARE(f.player->calls, QStringList({"fullscreen", "adjust:0"}));
+    }
+
+    void openFilePlaysAndRecordsIt()
+    {
+        MainWindowFixture f;
+        f.home.write("date.dat", "12|t|e|u|1|5|0\r\n");
+        loadEpisode(f);
+        f.state().CurrentPosition = 300;
+        f.state().WebPlayMode = 1;
+        f.fake.dialogs.fileToChoose = "/videos/my clip.mp4";
+        f.window->transport().bo_but_Click(4);
+        QCOMPARE(f.fake.dialogs.shown, QStringList{TransportBar::OpenFileTitle + "|<open file>"});
+        QCOMPARE(f.fake.dialogs.lastFilter, TransportBar::OpenFileFilter);
+        QCOMPARE(f.home.read("date.dat"), QByteArray("12|t|e|u|1|5|300\r\n"));   // the old item's position first
+        QCOMPARE(f.home.read("date_f.dat"), QByteArray("my clip.mp4|/videos/my clip.mp4|0\r\n\r\n"));
+        QCOMPARE(f.player->media, QString("/videos/my clip.mp4"));
+        QCOMPARE(f.player->calls.mid(1), QStringList({"url:/videos/my clip.mp4", "play"}));
+        QCOMPARE(f.w().bo_name->text(), QString("my clip.mp4"));
+        QVERIFY(f.w().Timer1->isActive());
+        const MainState &s = f.state();
+        QCOMPARE(s.SourceKind, 2);
+        QCOMPARE(s.ItemKey, QString("/videos/my clip.mp4"));
+        QCOMPARE(s.EpisodeKey, QString("0"));
+        QCOMPARE(s.NextEpisodeLink, QString("0"));
+        QCOMPARE(s.NextMediaUrl, QString("0"));
+        QCOMPARE(s.WebPlayMode, 0);
+        QCOMPARE(s.PlaybackTab, 1);
+        QCOMPARE(f.w().qk->text(), QString("∴ 清空列表"));
+        QCOMPARE(f.fake.webViews.view("Web4")->loads.last(), f.home.file("f.htm"));
+    }
+
+    void cancelledOpenFileChangesNothing()
+    {
+        MainWindowFixture f;
+        f.window->transport().bo_but_Click(4);
+        QVERIFY(f.player->calls.isEmpty());
+        QCOMPARE(f.home.read("date_f.dat"), QByteArray("\r\n"));
+        QCOMPARE(MediaStart::FileTitle("no-folder.mp4"), QString());
+    }
+
+    void idleTick()
+    {
+        MainWindowFixture f;
+        f.window->statusMonitor().Timer1_Timer();
+        QCOMPARE(f.w().zhun->text(), QString("准备就绪"));
+        QCOMPARE(f.w().huan->x(), -30);
+        QCOMPARE(f.w().bo_but[0]->toolTip(), QString("播放"));
+    }
+
+    void playingTickShowsTheStateAndResumesOnce()
+    {
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.player->state = PlayerControl::Playing;
+        f.player->pos = 0;
+        f.player->length = 1200;
+        f.player->rate = 40;
+        f.player->progress = 500;
+        f.player->bitRate = 800;
+        f.state().ResumePosition = 300;
+        f.state().ResumeApplied = 0;
+        StatusMonitor &monitor = f.window->statusMonitor();
+        monitor.Timer1_Timer();
+        QCOMPARE(f.player->calls, QStringList{"seek:300"});
+        QCOMPARE(f.state().ResumeApplied, 1);
+        QCOMPARE(f.state().ResumePosition, 300);
+        QCOMPARE(f.w().zhun->text(), QString("播放中(800 Kbps)  如播放卡，先暂停1-2分钟，等等更流畅"));
+        QCOMPARE(f.w().bo_but[0]->toolTip(), QString("暂停"));
+        QVERIFY(!f.w().bo_ad->isVisible());
+        QCOMPARE(f.w().times->text(), QString("05:00 / 20:00"));
+        QCOMPARE(f.w().gunt1->toolTip(), QString("05:00"));
+        const int track = f.w().gunt->width() - f.w().gunt1->width();
+        QCOMPARE(f.w().gunt1->x(), int(300.0 / 1200 * track));
+        QCOMPARE(f.w().huan->geometry(), QRect(0, 0, f.w().gunt->width() / 2, f.w().huan->height()));
+        QCOMPARE(f.w().times->x(), f.w().qvod->width() - f.w().times->width() - 13);
+
+        f.player->pos = 100;   // the user sought back: no second resume seek
+        monitor.Timer1_Timer();
+        QCOMPARE(f.player->calls, QStringList{"seek:300"});
+        QCOMPARE(f.state().ResumePosition, 100);
+        QCOMPARE(f.state().CurrentPosition, 100);
+    }
+
+    void notPlayingTicksShowThePlaceholder()
+    {
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.window->titleBar().npc_Click(9);
+        f.player->state = PlayerControl::Buffering;
+        f.player->rate = 37;
+        f.window->statusMonitor().Timer1_Timer();
+        QCOMPARE(f.w().zhun->text(), QString("正在缓冲 (37Kbps/S)   如播放卡，先暂停1-2分钟，等等更流畅"));
+        QVERIFY(f.w().bo_ad->isVisible());
+        QVERIFY(!f.player->widget()->isVisible());
+        QVERIFY(f.w().huan->x() < 0);
+    }
+
+    void preparationStartsAbove601Thousandths()
+    {
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.fake.fetcher.replies.insert(ServiceBaseUrl() + "h.asp?id=12&v=0&v1=5", "第6集$http://h/6.mp4");
+        f.player->state = PlayerControl::Playing;
+        f.player->length = 600;
+        f.player->pos = 10;
+        f.player->progress = 601;
+        StatusMonitor &monitor = f.window->statusMonitor();
+        monitor.Timer1_Timer();
+        QVERIFY(f.fake.fetcher.requested.isEmpty());
+
+        f.player->progress = 602;
+        monitor.Timer1_Timer();
+        QCOMPARE(f.fake.fetcher.requested, QStringList{ServiceBaseUrl() + "h.asp?id=12&v=0&v1=5"});
+        QCOMPARE(f.state().NextMediaUrl, QString("http://h/6.mp4"));
+        QCOMPARE(f.state().NextEpisodeLink, QString::fromUtf8("razeri://qvod&&&http%3A//h/6.mp4&&&abc&&&第6集&&&12&&&1&&&6"));
+        QCOMPARE(f.state().NextPrepStarted, 0);
+
+        monitor.Timer1_Timer();   // now the media is known: buffer it ahead, once
+        monitor.Timer1_Timer();
+        QCOMPARE(f.player->calls.filter("preload:"), QStringList{"preload:http://h/6.mp4"});
+        QCOMPARE(f.state().NextPrepStarted, 1);
+        QVERIFY(f.fake.tray.balloons.contains(Balloon + "开始缓冲下一集！"));
+        QCOMPARE(f.fake.fetcher.requested.size(), 1);
+    }
+
+    void failedLookupShowsABalloonAndRetriesOnTheThirdMinute()
+    {
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.fake.fetcher.answer = [](const QString &) { return QString("1\n"); };
+        Continuation &next = f.window->continuation();
+        next.NextEpisodeLookup();
+        QCOMPARE(f.state().NextEpisodeLink, QString("3"));
+        QCOMPARE(f.state().NextMediaUrl, QString("0"));
+        QCOMPARE(f.fake.tray.balloons, QStringList{Balloon + "读取下一集数据出错，稍后将重新读取！"});
+        QVERIFY(f.w().Timer4->isActive());
+
+        f.fake.fetcher.answer = [](const QString &) { return QString("1"); };
+        next.Timer4_Timer();
+        next.Timer4_Timer();
+        QCOMPARE(f.fake.fetcher.requested.size(), 1);
+        f.state().NextPrepStarted = 1;
+        next.Timer4_Timer();
+        QCOMPARE(f.fake.fetcher.requested.size(), 2);
+        QVERIFY(!f.w().Timer4->isActive());
+        QCOMPARE(f.state().NextEpisodeLink, QString("1"));
+        QCOMPARE(f.state().NextPrepStarted, 0);
+        QCOMPARE(next.retryTicks(), 0);
+    }
+
+    void lookupSwitchedOffOrNoEpisode()
+    {
+        MainWindowFixture f("[S_q]\r\ns_h=1\r\n");
+        loadEpisode(f);
+        f.state().NextEpisodeLink = "3";
+        f.window->continuation().NextEpisodeLookup();
+        QCOMPARE(f.state().NextEpisodeLink, QString("0"));
+        MainWindowFixture local;
+        local.state().EpisodeKey = "0";
+        local.window->continuation().NextEpisodeLookup();
+        QVERIFY(local.fake.fetcher.requested.isEmpty());
+    }
+
+    void endOfMediaArmsTheEndTimerAndSaysWhatComes_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QStringList>("balloons");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("next episode known") << QByteArray("[S_q]\r\ns_pao=2\r\n") << false << "razeri://qvod&&&x"
+                                            << QStringList{Balloon + "正在准备播放下一集！"} << "播放中(0 Kbps)";
+        QTest::newRow("shutdown armed") << QByteArray("[S_q]\r\ns_pao=2\r\n") << true << "1"
+                                        << QStringList{Balloon + "即将播放完毕，正准备自动关机！"} << "播放中(0 Kbps)";
+        QTest::newRow("no next episode") << QByteArray("[S_q]\r\ns_pao=2\r\n") << false << "1" << QStringList{}
+                                         << "播放中(0 Kbps)";
+        QTest::newRow("balloons off ends the tick") << QByteArray("[S_q]\r\ns_pao=1\r\n") << false << "razeri://x"
+                                                    << QStringList{} << "before";
+    }
+    void endOfMediaArmsTheEndTimerAndSaysWhatComes()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(bool, armed);
+        QFETCH(QString, next);
+        QFETCH(QStringList, balloons);
+        QFETCH(QString, status);
+        MainWindowFixture f(config);
+        loadEpisode(f);
+        if (armed)
+            f.window->menus().kaiqi->trigger();
+        f.state().NextEpisodeLink = next;
+        f.state().NextMediaUrl = "1";
+        f.player->state = PlayerControl::Playing;
+        f.player->length = 100;
+        f.player->pos = 99;
+        f.w().zhun->setText("before");
+        f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(f.w().Timer2->isActive());
+        QCOMPARE(f.fake.tray.balloons, balloons);
+        QCOMPARE(f.w().zhun->text(), status);
+        QCOMPARE(f.state().CurrentPosition, 99);
+    }
+
+    void unknownLengthAtTheStartIsNoEnd()
+    {
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.player->state = PlayerControl::Connecting;
+        f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(!f.w().Timer2->isActive());
+        f.player->pos = 1;
+        f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(f.w().Timer2->isActive());
+    }
+
+    void eightStalledTicksReconnectOncePerRun()
+    {
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.player->state = PlayerControl::Connecting;
+        StatusMonitor &monitor = f.window->statusMonitor();
+        for (int i = 0; i < 7; ++i)
+            monitor.Timer1_Timer();
+        QVERIFY(f.player->calls.isEmpty());
+        QCOMPARE(f.w().zhun->text(), QString("正在连接 (0KB/S)  请等待大约30秒，即可观看"));
+        monitor.Timer1_Timer();
+        QCOMPARE(f.player->calls, QStringList({"stop", "play"}));
+        QVERIFY(monitor.reconnectDone());
+        f.player->state = PlayerControl::Connecting;
+        for (int i = 0; i < 20; ++i)
+            monitor.Timer1_Timer();
+        QCOMPARE(f.player->calls, QStringList({"stop", "play"}));
+    }
+
+    void stalledTicksCountOnlyWithoutData()
+    {
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.player->state = PlayerControl::Connecting;
+        f.player->rate = 3;
+        for (int i = 0; i < 10; ++i)
+            f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(f.player->calls.isEmpty());
+        QCOMPARE(f.state().StallTicks, 0);
+    }
+
+    void endOfPlayback_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("sentinel");
+        QTest::addColumn<bool>("statusTimerRuns");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("link") << "razeri://qvod&&&u&&&t&&&n&&&12&&&1&&&6" << true << false << true;
+        QTest::newRow("lookup failed") << "3" << true << true << false;
+        QTest::newRow("last episode") << "1" << false << true << false;
+        QTest::newRow("not known") << "0" << false << true << false;
+        QTest::newRow("empty") << "" << false << true << false;
+    }
+    void endOfPlayback()
+    {
+        QFETCH(QString, next);
+        QFETCH(bool, sentinel);
+        QFETCH(bool, statusTimerRuns);
+        QFETCH(bool, notice);
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.window->titleBar().npc_Click(9);
+        f.state().NextEpisodeLink = next;
+        f.w().Timer1->start();
+        f.w().Timer2->start();
+        f.window->continuation().Timer2_Timer();
+        QVERIFY(!f.w().Timer2->isActive());
+        QCOMPARE(f.w().zhun->text(), QString("播放完毕"));
+        QCOMPARE(f.state().CurrentPosition, 1);
+        QCOMPARE(f.state().ResumePosition, 1);
+        QCOMPARE(f.fake.webViews.view("Web2")->loads.last() == SentinelUrl(), sentinel);
+        QCOMPARE(f.w().Timer1->isActive(), statusTimerRuns);
+        QCOMPARE(f.w().next_s->isVisible(), notice);
+        QCOMPARE(f.fake.power.requests, 0);
+    }
+
+    void armedShutdownPowersOffAtTheEndOfAnyMedia()
+    {
+        MainWindowFixture f;
+        f.player->media = "/v/local.mp4";
+        f.state().NextEpisodeLink = "razeri://qvod&&&x";
+        f.window->menus().kaiqi->trigger();
+        QCOMPARE(f.window->transport().picture(6), 16);
+        f.w().Timer1->start();
+        f.window->continuation().Timer2_Timer();
+        QCOMPARE(f.fake.power.requests, 1);
+        QVERIFY(!f.w().Timer1->isActive());
+        QVERIFY(!f.fake.webViews.view("Web2")->loads.contains(SentinelUrl()));
+        QVERIFY(f.fake.tray.balloons.isEmpty());
+    }
+
+    void refusedPowerOffIsSaidInABalloon()
+    {
+        MainWindowFixture f;
+        f.fake.power.allowed = false;
+        f.fake.power.refusal = "logind says no";
+        f.window->continuation().Shutdown(true);
+        QCOMPARE(f.fake.tray.balloons, QStringList{Balloon + "无法自动关机：logind says no"});
+    }
+
+    void seekBar_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("thumb");
+        QTest::addColumn<int>("seek");
+        // Track of 113 pixels and a thumb of 13: T = 100, a media of 1000 s.
+        QTest::newRow("track released") << "track" << 25 << 250;
+        QTest::newRow("thumb at far right") << "thumb" << 100 << 998;
+        QTest::newRow("thumb at 2: no pull-back") << "thumb" << 2 << 20;
+        QTest::newRow("thumb at 3: pull-back") << "thumb" << 3 << 28;
+        QTest::newRow("progress bar") << "bar" << 50 << 498;
+    }
+    void seekBar()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, thumb);
+        QFETCH(int, seek);
+        MainWindowFixture f;
+        f.w().gunt->resize(113, 7);
+        f.player->length = 1000;
+        SeekVolumeKeys &bar = f.window->seekVolumeKeys();
+        if (gesture == "track") {
+            bar.gunt_MouseDown(thumb);
+            bar.gunt_MouseUp();
+        } else if (gesture == "thumb") {
+            bar.gunt1_MouseMove(thumb - f.w().gunt1->x());
+            bar.gunt1_MouseUp();
+        } else {
+            bar.huan_MouseDown(thumb);
+            bar.huan_MouseUp();
+        }
+        QCOMPARE(f.w().gunt1->x(), thumb);
+        QCOMPARE(f.player->calls, QStringList{"seek:" + QString::number(seek)});
+    }
+
+    void seekRoundsHalvesToEvenAndClampsTheThumb()
+    {
+        MainWindowFixture f;
+        f.w().gunt->resize(113, 7);
+        f.player->length = 5;   // 1/2 of 5 s = 2.5 s
+        SeekVolumeKeys &bar = f.window->seekVolumeKeys();
+        bar.gunt_MouseDown(50);
+        bar.gunt_MouseUp();
+        QCOMPARE(f.player->calls, QStringList{"seek:2"});
+        bar.gunt1_MouseMove(500);
+        QCOMPARE(f.w().gunt1->x(), 100);
+        bar.gunt1_MouseMove(-500);
+        QCOMPARE(f.w().gunt1->x(), 0);
+    }
+
+    void volumeBar()
+    {
+        MainWindowFixture f;
+        f.window->transport().bo_but_Click(2);   // muted
+        SeekVolumeKeys &bar = f.window->seekVolumeKeys();
+        const int range = f.w().yin->width() - f.w().bo_v->width();   // 57
+        bar.yin_MouseDown(30);
+        QCOMPARE(f.w().bo_v->x(), 30);
+        QCOMPARE(f.w().bo_y->width(), 30);
+        QCOMPARE(f.player->vol, int(30.0 / range * 100));
+        QCOMPARE(f.w().zhun->text(), "音量：" + QString::number(f.player->vol) + "%");
+        QVERIFY(!f.player->muted);
+        QCOMPARE(f.w().bo_but[2]->toolTip(), QString("静音"));
+
+        bar.yin_MouseDown(500);
+        QCOMPARE(f.w().bo_v->x(), range);
+        QCOMPARE(f.player->vol, 100);
+
+        f.window->transport().bo_but_Click(2);
+        bar.bo_v_MouseMove(10);   // beyond the end: the thumb stays, the sound comes back
+        QCOMPARE(f.w().bo_v->x(), range);
+        QVERIFY(!f.player->muted);
+        bar.bo_v_MouseMove(-range);
+        QCOMPARE(f.w().bo_v->x(), 0);
+        QCOMPARE(f.player->vol, 0);
+        QCOMPARE(f.w().bo_v->toolTip(), QString("0"));
+    }
+
+    void keysWorkOnlyWhileThePlayerAreaShows()
+    {
+        MainWindowFixture f;
+        f.player->media = "a.mp4";
+        f.player->pos = 50;
+        SeekVolumeKeys &keys = f.window->seekVolumeKeys();
+        QVERIFY(!keys.keyPressed(SeekVolumeKeys::LeftKey));
+        QCOMPARE(f.player->pos, 50);
+
+        f.window->titleBar().npc_Click(9);
+        f.w().Timer1->stop();
+        QVERIFY(!keys.keyPressed('A'));
+        QVERIFY(f.w().Timer1->isActive());   // any key switches the status timer back on
+        QVERIFY(keys.keyPressed(SeekVolumeKeys::LeftKey));
+        QCOMPARE(f.player->pos, 40);
+        f.player->pos = 5;
+        keys.keyPressed(SeekVolumeKeys::LeftKey);
+        QCOMPARE(f.player->pos, 0);
+        keys.keyPressed(SeekVolumeKeys::RightKey);   // at 0 nothing seeks
+        QCOMPARE(f.player->pos, 0);
+        f.player->length = 100;
+        f.player->pos = 95;
+        keys.keyPressed(SeekVolumeKeys::RightKey);
+        QCOMPARE(f.player->pos, 98);
+        QCOMPARE(f.w().times->text(), QString("01:38 / 01:40"));
+
+        f.window->transport().bo_but_Click(2);
+        f.player->vol = 95;
+        keys.keyPressed(SeekVolumeKeys::UpKey);
+        QCOMPARE(f.player->vol, 100);
+        QVERIFY(!f.player->muted);
+        QCOMPARE(f.w().zhun->text(), QString("音量：100%"));
+        QCOMPARE(f.w().bo_v->x(), f.w().yin->width() - f.w().bo_v->width());
+        keys.keyPressed(SeekVolumeKeys::DownKey);
+        QCOMPARE(f.player->vol, 90);
+
+        f.player->state = PlayerControl::Playing;
+        keys.keyPressed(SeekVolumeKeys::SpaceKey);
+        QCOMPARE(f.player->calls.last(), QString("play"));
+    }
+
+    void playerAreaLayout_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QString>("hideBar");
+        QTest::newRow("normal") << false << "2";
+        QTest::newRow("compact, bar hidden") << true << "2";
+        QTest::newRow("compact, bar kept") << true << "1";
+    }
+    void playerAreaLayout()
+    {
+        QFETCH(bool, compact);
+        QFETCH(QString, hideBar);
+        MainWindowFixture f(("[S_q]\r\nts=1\r\ns_size=2\r\nh_w=15000\r\nh_h=9000\r\ns_jj=" + hideBar + "\r\n").toUtf8());
+        f.window->titleBar().npc_Click(9);
+        f.player->vol = 50;
+        if (compact)
+            f.window->layout().jian_Click();
+        f.window->layout().LayoutAll();
+        MainWidgets &w = f.w();
+        const QRect pic2 = w.Pic2->geometry();
+        if (compact)
+            QCOMPARE(w.qvod->geometry(), QRect(0, 0, pic2.width() + 1, pic2.height() + 1));
+        else
+            QCOMPARE(w.qvod->geometry(), QRect(1, 1, pic2.width(), pic2.height()));
+        const int qw = w.qvod->width();
+        const int qh = w.qvod->height();
+        if (compact && hideBar == "2") {
+            QVERIFY(!w.bo_foot->isVisible());
+            QCOMPARE(w.gunt->geometry(), QRect(0, qh - 7, qw, 7));
+        } else {
+            QVERIFY(w.bo_foot->isVisible());
+            QCOMPARE(w.bo_foot->geometry(), QRect(0, qh - 25, qw, 25));
+            QCOMPARE(w.gunt->geometry(), QRect(0, qh - 25 - 7, qw, 7));
+        }
+        QCOMPARE(w.bo_zt->geometry(), QRect(0, w.gunt->y() - 17, qw, 17));
+        QCOMPARE(f.player->widget()->geometry(), QRect(0, 0, qw, w.bo_zt->y()));
+        QCOMPARE(w.bo_ad->geometry(), f.player->widget()->geometry());
+        QCOMPARE(w.adp->pos(), QPoint((w.bo_ad->width() - 130) / 2, (w.bo_ad->height() - 67) / 2));
+        QCOMPARE(w.next_s->pos(), QPoint(w.adp->x(), w.adp->y() + 77));
+        QCOMPARE(w.zhun->pos(), QPoint(13, 0));
+        if (compact)
+            QCOMPARE(w.zhun->width(), 100);
+        QCOMPARE(w.times->pos(), QPoint(qw - 72 - 13, 0));
+        const auto &b = w.bo_but;
+        QCOMPARE(b[0]->pos(), QPoint(2, 1));
+        QCOMPARE(b[1]->pos(), QPoint(28, 1));
+        QCOMPARE(b[4]->pos(), QPoint(qw - 26, 1));
+        QCOMPARE(b[3]->pos(), QPoint(qw - 52, 1));
+        QCOMPARE(w.yin->pos(), QPoint(qw - 52 - 70 - 7, 5));
+        QCOMPARE(b[2]->pos(), QPoint(w.yin->x() - 19, 5));
+        QCOMPARE(b[5]->pos(), QPoint(b[2]->x() - 32, 1));
+        QCOMPARE(b[6]->pos(), QPoint(b[5]->x() - 27, 1));
+        QCOMPARE(w.bo_v->pos(), QPoint((70 - 13) * 50 / 100, 0));
+        QCOMPARE(w.bo_y->geometry(), QRect(4, 5, w.bo_v->x(), 5));
+        const int titleWidth = b[2]->x() - 54 - 50;
+        if (titleWidth >= 0)
+            QCOMPARE(w.bo_name->geometry().topLeft(), QPoint((54 + b[2]->x() - titleWidth) / 2, 6));
+    }
+};
+
+QTEST_MAIN(TestPlayback)
+#include "test_playback.moc"
