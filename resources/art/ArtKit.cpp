@@ -36,8 +36,7 @@ Palette::Palette(const SkinArt::Skin &skin)
       accent(skin.accent),
       outline(mix(skin.accent, Qt::black, 0.45)),
       frame(mix(skin.accent, Qt::black, 0.08)),
-      ink(mix(skin.accent, Qt::black, 0.62)),
-      light(mix(skin.accent, Qt::white, 0.7))
+      ink(mix(skin.accent, Qt::black, 0.62))
 {
 }
 
@@ -95,13 +94,13 @@ QFont labelFont(int pixelSize, bool bold)
     return font;
 }
 
-void shadowedText(QPainter &painter, const QRectF &rect, const QString &text, const QColor &colour,
-                  const QColor &shadow)
+void shadowedText(QPainter &painter, const QRectF &rect, int alignment, const QString &text,
+                  const QColor &colour, const QColor &shadow)
 {
     painter.setPen(shadow);
-    painter.drawText(rect.translated(0, 1), Qt::AlignCenter, text);
+    painter.drawText(rect.translated(0, 1), alignment, text);
     painter.setPen(colour);
-    painter.drawText(rect, Qt::AlignCenter, text);
+    painter.drawText(rect, alignment, text);
 }
 
 }  // namespace Art

@@ -21,7 +21,6 @@ struct Palette {
     QColor outline;  // dark edge of the window frame
     QColor frame;    // sides and bottom of the window frame
     QColor ink;      // glyphs and labels drawn on the title band
-    QColor light;    // highlights
 };
 
 // Colour of row y (0..63) of the title band.
@@ -41,8 +40,8 @@ bool loadFont();
 // The label font at a pixel size.
 QFont labelFont(int pixelSize, bool bold = false);
 
-// Draws text centred in rect with a one-pixel soft shadow below it.
-void shadowedText(QPainter &painter, const QRectF &rect, const QString &text, const QColor &colour,
-                  const QColor &shadow);
+// Draws text in rect with a one-pixel shadow (or light edge) below it.
+void shadowedText(QPainter &painter, const QRectF &rect, int alignment, const QString &text,
+                  const QColor &colour, const QColor &shadow);
 
 }  // namespace Art

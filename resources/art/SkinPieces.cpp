@@ -175,10 +175,8 @@ QImage banner(const Palette &p, int skin, int width)
     name.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     g.setFont(name);
     const QRectF nameBox(48, 4, 150, 30);
-    g.setPen(QColor(255, 255, 255, 170));
-    g.drawText(nameBox.translated(0, 1), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zorbidud"));
-    g.setPen(Art::mix(p.accent, Qt::black, 0.55));
-    g.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zorbidud"));
+    Art::shadowedText(g, nameBox, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zorbidud"),
+                      Art::mix(p.accent, Qt::black, 0.55), QColor(255, 255, 255, 170));
 
     g.setFont(Art::labelFont(11));
     g.setPen(Art::mix(p.accent, Qt::black, 0.6));
@@ -258,10 +256,8 @@ void topTab(QPainter &g, int x, const Palette &p, const QString &label, TabIcon 
     }
     g.setFont(Art::labelFont(15, active));
     const QRectF text(x + 38, 4, 74, 28);
-    g.setPen(active ? QColor(255, 255, 255, 200) : QColor(255, 255, 255, 90));
-    g.drawText(text.translated(0, 1), Qt::AlignLeft | Qt::AlignVCenter, label);
-    g.setPen(ink);
-    g.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, label);
+    Art::shadowedText(g, text, Qt::AlignLeft | Qt::AlignVCenter, label, ink,
+                      active ? QColor(255, 255, 255, 200) : QColor(255, 255, 255, 90));
 }
 
 // Pieces 8 and 9: the portal tab and the playback tab, one of them active.
