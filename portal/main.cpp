@@ -11,12 +11,12 @@
 
 namespace {
 
-// Prints the clips the pages refer to, one per line: file, caption, subcaption, tone in Hz (tab-separated).
+// Prints the clips the pages refer to, one per line: file, tone in Hz, caption, subcaption (tab-separated).
 void printMediaList()
 {
     QTextStream out(stdout);
     for (const ClipPlan &plan : Catalogue().clipPlans())
-        out << plan.file << '\t' << plan.caption << '\t' << plan.subcaption << '\t' << plan.hertz << '\n';
+        out << plan.file << '\t' << plan.hertz << '\t' << plan.caption << '\t' << plan.subcaption << '\n';
 }
 
 void quitOnSignal(int)
