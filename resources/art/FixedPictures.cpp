@@ -36,13 +36,13 @@ void roundButton(QPainter &g, const QRectF &r, bool hover)
     g.drawEllipse(QRectF(r.left() + 3, r.top() + 1.5, r.width() - 6, r.height() * 0.5));
 }
 
-// The soft square behind a hovered flat button.
-void hoverPad(QPainter &g, const QRectF &r)
+// The soft square behind a hovered flat button, or a reddish one behind an armed button.
+void pad(QPainter &g, const QRectF &r, bool warning)
 {
     QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    fill.setColorAt(0, QColor(255, 255, 255, 235));
-    fill.setColorAt(1, QColor(225, 236, 248, 235));
-    g.setPen(QPen(QColor(120, 160, 210), 1));
+    fill.setColorAt(0, warning ? QColor(255, 236, 232, 235) : QColor(255, 255, 255, 235));
+    fill.setColorAt(1, warning ? QColor(250, 200, 190, 235) : QColor(225, 236, 248, 235));
+    g.setPen(QPen(warning ? QColor(214, 110, 96) : QColor(120, 160, 210), 1));
     g.setBrush(fill);
     g.drawRoundedRect(r, 3, 3);
 }
@@ -74,26 +74,29 @@ QImage mainButton(Face f, bool hover)
     return image;
 }
 
-QImage flatButton(Face f, bool hover, const QColor &rest, const QSize &size, const QRectF &glyph)
+enum class Look { Rest, Hover, Armed };
+
+QImage flatButton(Face f, Look look, const QSize &size, const QRectF &glyph)
 {
     QImage image = Art::blank(size.width(), size.height());
     QPainter g(&image);
     g.setRenderHint(QPainter::Antialiasing);
-    if (hover)
-        hoverPad(g, QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
-    face(g, f, glyph, hover ? Hovered : rest);
+    if (look != Look::Rest)
+        pad(g, QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), look == Look::Armed);
+    const QColor ink = look == Look::Rest ? Slate : look == Look::Hover ? Hovered : Armed;
+    face(g, f, glyph, ink);
     return image;
 }
 
-QImage wideButton(Face f, bool hover, const QColor &rest = Slate)
+QImage wideButton(Face f, Look look)
 {
     const QRectF glyph = f == Face::Stop ? QRectF(8.5, 7, 9, 9) : QRectF(7, 5.5, 12, 12);
-    return flatButton(f, hover, rest, {26, 23}, glyph);
+    return flatButton(f, look, {26, 23}, glyph);
 }
 
-QImage muteButton(Face f, bool hover)
+QImage muteButton(Face f, Look look)
 {
-    return flatButton(f, hover, Slate, {18, 15}, QRectF(3, 2.5, 12, 10));
+    return flatButton(f, look, {18, 15}, QRectF(3, 2.5, 12, 10));
 }
 
 QImage seekThumb()
@@ -260,24 +263,24 @@ QImage appIcon(int size)
 QImage transportSlot(int slot)
 {
     switch (slot) {
-    case 0: return wideButton(Face::Folder, false);
+    case 0: return wideButton(Face::Folder, Look::Rest);
     case 1: return mainButton(Face::Pause, false);
     case 2: return mainButton(Face::Play, false);
-    case 3: return wideButton(Face::Stop, false);
+    case 3: return wideButton(Face::Stop, Look::Rest);
     case 4: return mainButton(Face::Pause, true);
     case 5: return mainButton(Face::Play, true);
-    case 6: return wideButton(Face::Stop, true);
-    case 7: return muteButton(Face::Speaker, false);
-    case 8: return muteButton(Face::Muted, false);
-    case 9: return muteButton(Face::Speaker, true);
-    case 10: return muteButton(Face::Muted, true);
-    case 11: return wideButton(Face::Fullscreen, false);
-    case 12: return wideButton(Face::Fullscreen, true);
-    case 13: return wideButton(Face::Folder, true);
-    case 14: return wideButton(Face::Sliders, false);
-    case 15: return wideButton(Face::Sliders, true);
-    case 16: return wideButton(Face::Power, false, Armed);
-    case 17: return wideButton(Face::Power, false);
+    case 6: return wideButton(Face::Stop, Look::Hover);
+    case 7: return muteButton(Face::Speaker, Look::Rest);
+    case 8: return muteButton(Face::Muted, Look::Rest);
+    case 9: return muteButton(Face::Speaker, Look::Hover);
+    case 10: return muteButton(Face::Muted, Look::Hover);
+    case 11: return wideButton(Face::Fullscreen, Look::Rest);
+    case 12: return wideButton(Face::Fullscreen, Look::Hover);
+    case 13: return wideButton(Face::Folder, Look::Hover);
+    case 14: return wideButton(Face::Sliders, Look::Rest);
+    case 15: return wideButton(Face::Sliders, Look::Hover);
+    case 16: return wideButton(Face::Power, Look::Armed);
+    case 17: return wideButton(Face::Power, Look::Rest);
     }
     return {};
 }
