@@ -30,6 +30,20 @@ QVariant WebTestKit::evaluate(WebView *view, const QString &script)
     return QTest::qWaitFor([&] { return done; }, 10000) ? result : QVariant();
 }
 
+bool WebTestKit::waitForPointer(WebView *view, const QPoint &where)
+{
+    evaluate(view, "window.pointerSeen = false;"
+                   "addEventListener('mousemove', function () { window.pointerSeen = true; })");
+    QWidget *input = view->widget()->focusProxy();
+    for (int attempt = 0; input && attempt < 100; ++attempt) {
+        QTest::mouseMove(input, where + QPoint(attempt % 2, 0));
+        if (evaluate(view, "window.pointerSeen").toBool())
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
 void LoopbackOnly::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     const QUrl url = info.requestUrl();

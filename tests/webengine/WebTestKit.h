@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -13,6 +14,8 @@ namespace WebTestKit {
 QWebEnginePage *pageOf(WebView *view);
 // Navigates the view and waits until the page has loaded; false on failure or time-out.
 bool navigateAndWait(WebView *view, const QString &url);
+// Moves the pointer over the view until the page sees it: from then on the page takes input.
+bool waitForPointer(WebView *view, const QPoint &where);
 // Runs script in the page's main frame and returns its value (invalid after a time-out).
 QVariant evaluate(WebView *view, const QString &script);
 }

@@ -302,7 +302,7 @@ void TestWebEngineView::contextMenuReportsLinkUnderPointer()
 
     QWidget *input = view->widget()->focusProxy();
     QVERIFY(input);
-    QTest::mouseMove(input, where);
+    QVERIFY(WebTestKit::waitForPointer(view, where));
     QTest::mouseClick(input, Qt::RightButton, {}, where);
 
     QTRY_COMPARE(menus.count(), 1);
@@ -404,8 +404,11 @@ void TestWebEngineView::historyReloadCopyPaste()
     QTRY_VERIFY(evaluate(view, "document.getElementById('text') !== null").toBool());
 
     QApplication::clipboard()->clear();
+    m_window->activateWindow(); // the engine copies only from a focused page
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     view->widget()->setFocus();
-    evaluate(view, "getSelection().selectAllChildren(document.getElementById('text'))");
+    QCOMPARE(evaluate(view, "getSelection().selectAllChildren(document.getElementById('text'));"
+                            "getSelection().toString()").toString(), QStringLiteral("copied words"));
     view->copy();
     QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("copied words"));
 
