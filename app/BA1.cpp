@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PlayerControl.h"
 #include "platform/WebView.h"
+#include "resources/skins/SkinArt.h"
 #include "playback/Continuation.h"
 #include "playback/MediaStart.h"
 #include "playback/PlayerAreaLayout.h"
@@ -25,6 +26,7 @@
 #include <QFrame>
 #include <QApplication>
 #include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QWindow>
 #include <QLabel>
@@ -62,6 +64,7 @@ BA1::BA1(const Platform &platform, HistoryStore &history, const QString &setting
 {
     setObjectName("BA1");
     setWindowTitle("Zorbidud");
+    setWindowIcon(QIcon(SkinArt::picturePath(SkinArt::Picture::Icon256)));
     setMouseTracking(true);
     w.window = this;
     buildWidgets();
@@ -91,8 +94,10 @@ void BA1::buildWidgets()
     w.jbi->setToolTip("还原");
     w.jbi->hide();
     for (int i = 0; i < 2; ++i) {
+        const auto picture = i == 0 ? SkinArt::Picture::MusicBox : SkinArt::Picture::Games;
         w.i_pp[i] = new PictureButton("i_pp", i, this);
-        w.i_pp[i]->resize(36, 18);
+        w.i_pp[i]->setImage(QPixmap(SkinArt::picturePath(picture)));
+        w.i_pp[i]->resize(SkinArt::pictureSize(picture));
     }
 
     w.zz = container("zz", this);
@@ -101,7 +106,9 @@ void BA1::buildWidgets()
     w.l2 = container("l2", w.zz);
 
     w.wait = container("wait", w.L1);
-    w.jia = label("jia", "加载中…", w.wait);
+    w.jia = label("jia", QString(), w.wait);
+    w.jia->setPixmap(QPixmap(SkinArt::picturePath(SkinArt::Picture::Loading)));
+    w.jia->adjustSize();
     w.webe = label("webe", QString(), w.wait);
     w.wait->hide();
     w.qvod = container("qvod", w.L1);
@@ -168,6 +175,7 @@ void BA1::buildPlayerArea()
     w.player = m_platform.player->createPlayer(w.qvod);
     w.bo_ad = container("bo_ad", w.qvod);
     w.adp = new PictureButton("adp", -1, w.bo_ad);
+    w.adp->setImage(QPixmap(SkinArt::picturePath(SkinArt::Picture::Placeholder)));
     w.adp->resize(130, 67);
     w.next_s = label("next_s", "正准备播放下一集，请稍后...", w.bo_ad);
     w.next_s->hide();
@@ -181,7 +189,8 @@ void BA1::buildPlayerArea()
     w.huan = label("huan", QString(), w.gunt);
     w.huan->setGeometry(-30, 0, 0, 9);
     w.huan->setAutoFillBackground(true);
-    w.gunt1 = container("gunt1", w.gunt);
+    w.gunt1 = new PictureButton("gunt1", -1, w.gunt);
+    static_cast<PictureButton *>(w.gunt1)->setImage(QPixmap(SkinArt::picturePath(SkinArt::Picture::SeekThumb)));
     w.gunt1->resize(13, 7);
     w.bo_foot = container("bo_foot", w.qvod);
     w.bo_foot->resize(100, 27);
@@ -191,12 +200,14 @@ void BA1::buildPlayerArea()
         w.bo_but[i]->setAutoFillBackground(true);
         w.bo_but[i]->resize(i == 2 ? QSize(18, 15) : QSize(26, 23));
     }
-    w.yin = container("yin", w.bo_foot);
+    w.yin = new PictureButton("yin", -1, w.bo_foot);
+    static_cast<PictureButton *>(w.yin)->setImage(QPixmap(SkinArt::picturePath(SkinArt::Picture::VolumeTrack)));
     w.yin->resize(70, 13);
     w.bo_y = label("bo_y", QString(), w.yin);
     w.bo_y->setGeometry(4, 5, 0, 5);
     w.bo_y->setAutoFillBackground(true);
-    w.bo_v = container("bo_v", w.yin);
+    w.bo_v = new PictureButton("bo_v", -1, w.yin);
+    static_cast<PictureButton *>(w.bo_v)->setImage(QPixmap(SkinArt::picturePath(SkinArt::Picture::VolumeThumb)));
     w.bo_v->resize(13, 13);
     w.bo_name = label("bo_name", QString(), w.bo_foot);
     w.bo_name->setAlignment(Qt::AlignCenter);

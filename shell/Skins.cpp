@@ -1,6 +1,7 @@
 #include "shell/Skins.h"
 
 #include "app/settings/Settings.h"
+#include "resources/skins/SkinArt.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 #include "shell/ShellLayout.h"
@@ -11,28 +12,6 @@
 #include <QWidget>
 
 namespace {
-
-struct SkinColours {
-    QColor panel;
-    QColor accent;
-};
-
-const SkinColours Colours[4] = {
-    {QColor(201, 235, 167), QColor(152, 217, 87)},
-    {QColor(215, 234, 245), QColor(131, 191, 248)},
-    {QColor(255, 228, 202), QColor(248, 167, 31)},
-    {QColor(240, 191, 209), QColor(231, 100, 139)},
-};
-
-QString piecePath(int skin, int piece)
-{
-    return QStringLiteral(":/skins/skin%1/piece%2.png").arg(skin).arg(piece);
-}
-
-QString transportPicturePath(int slot)
-{
-    return QStringLiteral(":/skins/but/%1.png").arg(slot);
-}
 
 void setBackground(QWidget *widget, const QColor &colour)
 {
@@ -51,14 +30,14 @@ Skins::Skins(MainWidgets &widgets, ShellLayout &layout, TitleBar &titleBar, cons
     : w(widgets), m_layout(layout), m_titleBar(titleBar), m_settingsPath(settingsPath)
 {
     for (int slot = 0; slot < int(w.but.size()); ++slot)
-        w.but[slot].load(transportPicturePath(slot));
+        w.but[slot].load(SkinArt::buttonPath(slot));
 }
 
 void Skins::p_p(int skin)
 {
     if (skin < 0 || skin > 3)
         return;
-    const SkinColours &colours = Colours[skin];
+    const SkinArt::Skin &colours = SkinArt::skins()[skin];
     setBackground(w.zz, colours.panel);
     setBackground(w.L1, colours.accent);
     setBackground(w.l2, colours.accent);
@@ -67,7 +46,7 @@ void Skins::p_p(int skin)
         setBackground(button, colours.panel);
     for (int piece = 1; piece <= 12; ++piece) {
         QPixmap picture;
-        if (picture.load(piecePath(skin, piece)))
+        if (picture.load(SkinArt::piecePath(skin, piece)))
             w.ppt[piece - 1] = picture;
     }
     if (m_applied) {

@@ -1,0 +1,27 @@
+#include "platform/qt/SystemTray.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QVariantMap>
+
+SystemTray::SystemTray(const QIcon &icon) : m_icon(icon)
+{
+    m_icon.setToolTip(QStringLiteral("Zorbidud"));
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_icon.show();
+}
+
+void SystemTray::showBalloon(const QString &title, const QString &text)
+{
+    if (m_icon.isVisible()) {
+        m_icon.showMessage(title, text, QSystemTrayIcon::Information, 5000);
+        return;
+    }
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    notify << QStringLiteral("Zorbidud") << uint(0) << QString() << title << text << QStringList() << QVariantMap()
+           << 5000;
+    QDBusConnection::sessionBus().asyncCall(notify);
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/Tray.h"
+
+#include <QSystemTrayIcon>
+
+// The client's icon in the notification area. Balloons go through the icon, or as a
+// desktop notification where no notification area exists.
+class SystemTray : public Tray
+{
+public:
+    explicit SystemTray(const QIcon &icon);
+    void showBalloon(const QString &title, const QString &text) override;
+    QSystemTrayIcon &icon() { return m_icon; }
+
+private:
+    QSystemTrayIcon m_icon;
+};
