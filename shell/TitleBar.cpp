@@ -24,6 +24,10 @@ struct Cell {
     int x;
 };
 
+// The design size of each button.
+const QSize ButtonSizes[13] = {{24, 19}, {24, 19}, {33, 19}, {21, 19}, {21, 19}, {24, 19}, {6, 83},
+                               {10, 10}, {120, 32}, {120, 32}, {161, 25}, {57, 20}, {57, 20}};
+
 void setTextColour(QLabel *label, const QColor &colour)
 {
     QPalette palette = label->palette();
@@ -61,7 +65,7 @@ void TitleBar::setNormalImage(int i)
     case 7: cell = tip.contains(QStringLiteral("关闭")) ? Cell{4, 30} : Cell{4, 20}; break;
     default: return;
     }
-    button->setImage(w.ppt[cell.strip], QRect(cell.x, 0, button->width(), button->height()));
+    button->setImage(w.ppt[cell.strip], QRect(QPoint(cell.x, 0), ButtonSizes[i]));
 }
 
 void TitleBar::setHoverImage(int i)
@@ -79,7 +83,7 @@ void TitleBar::setHoverImage(int i)
     case 7: cell = tip.contains(QStringLiteral("关闭")) ? Cell{4, 10} : Cell{4, 0}; break;
     default: return;
     }
-    button->setImage(w.ppt[cell.strip], QRect(cell.x, 0, button->width(), button->height()));
+    button->setImage(w.ppt[cell.strip], QRect(QPoint(cell.x, 0), ButtonSizes[i]));
 }
 
 void TitleBar::showTip(int i)

@@ -199,8 +199,10 @@ private slots:
         Window win;
         MainWidgets &w = win.w();
         TitleBar &bar = win.window->titleBar();
+        QCOMPARE(w.npc[button]->image().size(), w.npc[button]->size());   // a cell, not the whole strip
         bar.npc_Hover(button, true, QPoint(2, 2));
         QCOMPARE(w.npc[button]->imageX(), hoverX);
+        QCOMPARE(w.npc[button]->image().size(), w.npc[button]->size());
         QVERIFY(w.P1->isVisible());
         QCOMPARE(w.bo_tip->text(), w.npc[button]->toolTip());
         QCOMPARE(w.P1->pos(), QPoint(w.npc[button]->x() - 5, 22));
