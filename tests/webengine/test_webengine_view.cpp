@@ -253,6 +253,8 @@ void TestWebEngineView::navigationErrorNamesFailingUrl_data()
     QTest::newRow("refused connection") << "navigate" << true;
     QTest::newRow("refused connection, clicked link") << "click" << true;
     QTest::newRow("cancelled by the handler") << "cancel" << false;
+    QTest::newRow("left for another page while loading") << "supersede" << false;
+    QTest::newRow("page not found") << "missing" << true;
 }
 
 void TestWebEngineView::navigationErrorNamesFailingUrl()
@@ -260,17 +262,27 @@ void TestWebEngineView::navigationErrorNamesFailingUrl()
     QFETCH(QString, how);
     QFETCH(bool, failing);
     WebView *view = makeView("Web1");
-    const QString target = UnusedPortUrl.arg(closedPort());
+    QTcpServer silent; // takes connections and never answers
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const QString target = how == "supersede" ? QStringLiteral("http://127.0.0.1:%1/slow.htm").arg(silent.serverPort())
+        : how == "missing"                    ? m_server.url("missing.htm")
+                                              : UnusedPortUrl.arg(closedPort());
     view->setBeforeNavigate([&](const QString &url) { return how == "cancel" && url == target; });
     m_server.setPage("error-start.htm", pageWithLink(target));
     QVERIFY(navigateAndWait(view, m_server.url("error-start.htm")));
     QSignalSpy errors(view, &WebView::navigateError);
     QSignalSpy completed(view, &WebView::downloadComplete);
 
-    if (how == "navigate")
+    if (how == "navigate" || how == "missing") {
         view->navigate(target);
-    else
+    } else if (how == "supersede") {
+        view->navigate(target);
+        QTRY_VERIFY(silent.hasPendingConnections());
+        QVERIFY(navigateAndWait(view, m_server.url("error-start.htm")));
+    }
+    else {
         evaluate(view, "document.getElementById('link').click()");
+    }
 
     if (failing) {
         QTRY_COMPARE(errors.count(), 1);
