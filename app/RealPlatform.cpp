@@ -1,0 +1,16 @@
+#include "app/RealPlatform.h"
+
+#include "resources/skins/SkinArt.h"
+
+#include <QApplication>
+#include <QIcon>
+
+RealPlatform::RealPlatform()
+    : protocol(QApplication::applicationFilePath()), tray(QIcon(SkinArt::picturePath(SkinArt::Picture::Icon256)))
+{
+}
+
+Platform RealPlatform::platform()
+{
+    return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power};
+}
