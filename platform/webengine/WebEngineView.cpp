@@ -95,11 +95,15 @@ QWidget *WebEngineView::widget()
 
 void WebEngineView::load(const QString &url)
 {
+    const QUrl target = url.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(url) : QUrl(url);
+    // A private link that no handler took, or text that is no address: nothing to show.
+    if (!target.isValid() || target.scheme().isEmpty() || PrivateSchemes::isPrivate(target))
+        return;
     m_loadedText = url;
-    m_loadedUrl = QUrl::fromUserInput(url);
+    m_loadedUrl = target;
     // Deferred: this may run inside the engine's own navigation callback (a handler that
     // re-navigates), where starting another load is not safe.
-    QTimer::singleShot(0, m_page, [page = m_page, target = m_loadedUrl] { page->load(target); });
+    QTimer::singleShot(0, m_page, [page = m_page, target] { page->load(target); });
 }
 
 bool WebEngineView::acceptNavigation(const QUrl &url, int type, bool isMainFrame)

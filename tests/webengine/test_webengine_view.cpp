@@ -65,6 +65,7 @@ private slots:
 
     void privateLinkArrivesAsWritten_data();
     void privateLinkArrivesAsWritten();
+    void scriptNavigationToPrivateFormIsStopped_data();
     void scriptNavigationToPrivateFormIsStopped();
     void navigationFromHandlerPassesTargetHandler();
     void navigationErrorNamesFailingUrl_data();
@@ -184,10 +185,21 @@ void TestWebEngineView::privateLinkArrivesAsWritten()
     QCOMPARE(errors.count(), 0);
 }
 
+void TestWebEngineView::scriptNavigationToPrivateFormIsStopped_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("open") << "location.href = 'open://7/'" << "open://7/";
+    QTest::newRow("razeri") << "location.assign('razeri://qvod&&&a%u5927&&&b/')" << "razeri://qvod&&&a%u5927&&&b/";
+    QTest::newRow("upper-case scheme") << "location.href = 'OZLAVOD://1-x-y-%u5927/'" << "ozlavod://1-x-y-%u5927/";
+}
+
 void TestWebEngineView::scriptNavigationToPrivateFormIsStopped()
 {
-    // A page script that changes its location to a private link: the engine's filter still
-    // stops it and hands on what text the engine kept; the page stays, with no error.
+    // A page script that sends its window to a private link: the address as the page's URL
+    // parser keeps it (only the scheme's case may change); the page stays, with no error.
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
     WebView *view = makeView("Web1");
     QStringList seen;
     view->setBeforeNavigate([&](const QString &url) {
@@ -198,10 +210,11 @@ void TestWebEngineView::scriptNavigationToPrivateFormIsStopped()
     m_server.setPage("scripted.htm", "<html><body>scripted</body></html>");
     QVERIFY(navigateAndWait(view, m_server.url("scripted.htm")));
 
-    evaluate(view, "location.href = 'open://7/'");
+    evaluate(view, script);
     QTRY_COMPARE(seen.size(), 2);
-    QCOMPARE(seen.last(), QStringLiteral("open://7/"));
+    QCOMPARE(seen.last(), expected);
     QTest::qWait(300);
+    QCOMPARE(seen.size(), 2);
     QCOMPARE(view->currentUrl(), m_server.url("scripted.htm"));
     QCOMPARE(errors.count(), 0);
 }
@@ -255,6 +268,7 @@ void TestWebEngineView::navigationErrorNamesFailingUrl_data()
     QTest::newRow("cancelled by the handler") << "cancel" << false;
     QTest::newRow("left for another page while loading") << "supersede" << false;
     QTest::newRow("page not found") << "missing" << true;
+    QTest::newRow("private link that no handler took") << "private" << false;
 }
 
 void TestWebEngineView::navigationErrorNamesFailingUrl()
@@ -266,6 +280,7 @@ void TestWebEngineView::navigationErrorNamesFailingUrl()
     QVERIFY(silent.listen(QHostAddress::LocalHost));
     const QString target = how == "supersede" ? QStringLiteral("http://127.0.0.1:%1/slow.htm").arg(silent.serverPort())
         : how == "missing"                    ? m_server.url("missing.htm")
+        : how == "private"                    ? QStringLiteral("razeri://qvod&&&a/")
                                               : UnusedPortUrl.arg(closedPort());
     view->setBeforeNavigate([&](const QString &url) { return how == "cancel" && url == target; });
     m_server.setPage("error-start.htm", pageWithLink(target));
@@ -273,7 +288,7 @@ void TestWebEngineView::navigationErrorNamesFailingUrl()
     QSignalSpy errors(view, &WebView::navigateError);
     QSignalSpy completed(view, &WebView::downloadComplete);
 
-    if (how == "navigate" || how == "missing") {
+    if (how == "navigate" || how == "missing" || how == "private") {
         view->navigate(target);
     } else if (how == "supersede") {
         view->navigate(target);
