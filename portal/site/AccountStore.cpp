@@ -54,7 +54,7 @@ bool AccountStore::open(const QString &path, QString *error)
     }
     QSqlQuery query(db);
     const bool made = query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS accounts (name TEXT PRIMARY KEY, salt BLOB NOT NULL,"
-                                                " hash BLOB NOT NULL, installation TEXT NOT NULL, created TEXT NOT NULL)"))
+                                                " hash BLOB NOT NULL, installation TEXT, created TEXT NOT NULL)"))
         && query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS visits (installation TEXT NOT NULL, user_name TEXT NOT NULL,"
                                      " at TEXT NOT NULL)"));
     if (!made)

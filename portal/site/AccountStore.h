@@ -19,7 +19,7 @@ public:
     bool passwordMatches(const QString &name, const QString &password) const;
     // True when an account was registered from this installation id.
     bool installationRegistered(const QString &installationId) const;
-    // Adds an account; false when the name is taken or the write failed.
+    // Adds an account (a null installation id for an installation without one); false when the name is taken or the write failed.
     bool addAccount(const QString &name, const QString &password, const QString &installationId);
     // Replaces an account's password.
     bool setPassword(const QString &name, const QString &password);

@@ -1,0 +1,132 @@
+#pragma once
+// Helpers shared by the portal tests: building requests for the in-process portal,
+// talking raw HTTP to a running one, and reading links the way the client does.
+#include "http/HttpMessage.h"
+#include "web/EscapeText.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTcpSocket>
+
+namespace PortalTestKit {
+
+inline const QString Host = QStringLiteral("127.0.0.1:8431");
+
+// A GET request as the server hands it to the portal.
+inline HttpRequest get(const QByteArray &target, const QHash<QByteArray, QByteArray> &headers = {})
+{
+    HttpRequest request;
+    request.method = "GET";
+    request.target = target;
+    const int question = target.indexOf('?');
+    request.path = question < 0 ? target : target.left(question);
+    request.query = question < 0 ? QByteArray() : target.mid(question + 1);
+    request.headers = headers;
+    request.host = Host;
+    return request;
+}
+
+inline QString bodyText(const HttpResponse &response)
+{
+    return QString::fromUtf8(response.body);
+}
+
+// Every href attribute of a page, with HTML character references decoded, as a page script reads it.
+inline QStringList hrefs(const QString &html)
+{
+    QStringList links;
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+    for (auto it = href.globalMatch(html); it.hasNext();) {
+        QString link = it.next().captured(1);
+        link.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        links.append(link);
+    }
+    return links;
+}
+
+inline QStringList linksWith(const QString &html, const QString &scheme)
+{
+    QStringList chosen;
+    for (const QString &link : hrefs(html))
+        if (link.contains(scheme))
+            chosen.append(link);
+    return chosen;
+}
+
+// The client's reading of a private link: every scheme text removed, one trailing "/" removed, split.
+inline QStringList linkFields(QString link, const QString &scheme, const QString &separator)
+{
+    link.remove(scheme);
+    if (link.endsWith(u'/'))
+        link.chop(1);
+    return link.split(separator);
+}
+
+inline QStringList ozlavodFields(const QString &link)
+{
+    return linkFields(link, QStringLiteral("ozlavod://"), QStringLiteral("-"));
+}
+
+inline QStringList razeriFields(const QString &link)
+{
+    return linkFields(link, QStringLiteral("razeri://"), QStringLiteral("&&&"));
+}
+
+// A reply read off the wire.
+struct RawReply
+{
+    int status = 0;                 // 0: the connection closed without a status line
+    QHash<QByteArray, QByteArray> headers;
+    QByteArray body;
+    QByteArray raw;
+};
+
+inline RawReply parseReply(const QByteArray &raw)
+{
+    RawReply reply;
+    reply.raw = raw;
+    const int headEnd = raw.indexOf("\r\n\r\n");
+    if (!raw.startsWith("HTTP/1.1 ") || headEnd < 0)
+        return reply;
+    const QList<QByteArray> lines = raw.left(headEnd).split('\n');
+    reply.status = lines.first().mid(9, 3).toInt();
+    for (int i = 1; i < lines.size(); ++i) {
+        const int colon = lines[i].indexOf(':');
+        reply.headers.insert(lines[i].left(colon).toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+    reply.body = raw.mid(headEnd + 4);
+    return reply;
+}
+
+// Sends raw bytes to the portal and reads until it closes the connection.
+inline RawReply exchange(quint16 port, const QByteArray &bytes, int timeoutMs = 5000)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(timeoutMs))
+        return {};
+    socket.write(bytes);
+    socket.waitForBytesWritten(timeoutMs);
+    QByteArray raw;
+    QElapsedTimer clock;
+    clock.start();
+    while (socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < timeoutMs) {
+        socket.waitForReadyRead(100);
+        raw += socket.readAll();
+    }
+    raw += socket.readAll();
+    return parseReply(raw);
+}
+
+inline QByteArray getRequest(const QByteArray &target, quint16 port, const QByteArray &extraHeaders = {})
+{
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n" + extraHeaders + "\r\n";
+}
+
+} // namespace PortalTestKit
