@@ -1,0 +1,46 @@
+#include "platform/mpv/DownloadCache.h"
+
+#include "platform/mpv/MediaDownload.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+DownloadCache::DownloadCache(const QString &folder, QObject *parent)
+    : QObject(parent), m_folder(folder), m_network(new QNetworkAccessManager(this))
+{
+    QDir().mkpath(m_folder);
+}
+
+QString DownloadCache::fileNameFor(const QString &url)
+{
+    QString name = QUrl(url).fileName(QUrl::FullyDecoded);
+    for (QChar &c : name)
+        if (c.unicode() < 0x20 || c == u'/' || c == u'\\')
+            c = u'_';
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name.prepend(QStringLiteral("media"));
+    return name.left(200);
+}
+
+QString DownloadCache::completeCopy(const QString &url) const
+{
+    const MediaDownload *running = m_downloads.value(url);
+    if (running && running->phase() != PlaybackFacts::Download::Complete)
+        return {};
+    const QFileInfo file(QDir(m_folder).filePath(fileNameFor(url)));
+    return file.isFile() ? file.absoluteFilePath() : QString();
+}
+
+MediaDownload *DownloadCache::download(const QString &url)
+{
+    MediaDownload *&entry = m_downloads[url];
+    if (!entry) {
+        entry = new MediaDownload(m_network, QUrl(url), QDir(m_folder).filePath(fileNameFor(url)), this);
+        entry->start();
+    } else if (entry->phase() == PlaybackFacts::Download::Failed) {
+        entry->start();
+    }
+    return entry;
+}

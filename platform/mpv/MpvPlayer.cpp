@@ -1,0 +1,324 @@
+#include "platform/mpv/MpvPlayer.h"
+
+#include "platform/mpv/DownloadCache.h"
+#include "platform/mpv/MediaDownload.h"
+#include "platform/mpv/MpvVideoWidget.h"
+#include "platform/mpv/VideoAdjustPanel.h"
+
+#include <QFileInfo>
+
+#include <mpv/client.h>
+
+#include <cmath>
+
+using Session = PlaybackFacts::Session;
+using Download = PlaybackFacts::Download;
+
+namespace {
+
+// Every libmpv property the player follows, and where its value goes.
+enum Observed : uint64_t { IdleActive = 1, CoreIdle, Pause, PausedForCache, EofReached, Seeking, Duration, TimePos };
+
+struct ObservedProperty {
+    Observed id;
+    const char *name;
+    mpv_format format;
+};
+
+const ObservedProperty ObservedProperties[] = {
+    {IdleActive, "idle-active", MPV_FORMAT_FLAG},
+    {CoreIdle, "core-idle", MPV_FORMAT_FLAG},
+    {Pause, "pause", MPV_FORMAT_FLAG},
+    {PausedForCache, "paused-for-cache", MPV_FORMAT_FLAG},
+    {EofReached, "eof-reached", MPV_FORMAT_FLAG},
+    {Seeking, "seeking", MPV_FORMAT_FLAG},
+    {Duration, "duration", MPV_FORMAT_DOUBLE},
+    {TimePos, "time-pos", MPV_FORMAT_DOUBLE},
+};
+
+void wakeUp(void *player)
+{
+    QMetaObject::invokeMethod(static_cast<MpvPlayer *>(player), "drainEvents", Qt::QueuedConnection);
+}
+
+} // namespace
+
+MpvPlayer::MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, QWidget *parent)
+    : PlayerControl(parent), m_mpv(mpv), m_cache(new DownloadCache(downloadFolder, this)),
+      m_video(new MpvVideoWidget(mpv, parent))
+{
+    m_streams.install(m_mpv);
+    for (const ObservedProperty &p : ObservedProperties)
+        mpv_observe_property(m_mpv, p.id, p.name, p.format);
+    connect(m_video, &MpvVideoWidget::leaveFullScreenRequested, this, &MpvPlayer::leaveFullScreen);
+    mpv_set_wakeup_callback(m_mpv, wakeUp, this);
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    delete m_adjust;
+    delete m_video;  // frees the render context, which must go before the core
+    delete m_cache;  // ends the downloads, so that reads waiting in libmpv return
+    mpv_terminate_destroy(m_mpv);
+}
+
+QWidget *MpvPlayer::widget()
+{
+    return m_video;
+}
+
+void MpvPlayer::setMediaUrl(const QString &url)
+{
+    m_url = url;
+    if (url.isEmpty()) {
+        command({"stop"});
+        m_facts.session = Session::Idle;
+        m_download = nullptr;
+        m_loaded.clear();
+        return;
+    }
+    load();
+}
+
+void MpvPlayer::load()
+{
+    m_address = MediaAddress::classify(m_url);
+    m_download = nullptr;
+    m_localSize = 0;
+    m_duration = m_position = 0;
+    m_facts.eofReached = false;
+
+    QString target;
+    switch (m_address.kind) {
+    case MediaAddress::Kind::Refused:
+        command({"stop"});
+        m_loaded.clear();
+        m_facts.session = Session::Failed;
+        qWarning("player: refused media address");
+        return;
+    case MediaAddress::Kind::LocalFile:
+        target = m_address.text;
+        break;
+    case MediaAddress::Kind::Network:
+        target = m_cache->completeCopy(m_address.text);
+        if (target.isEmpty()) {
+            m_download = m_cache->download(m_address.text);
+            target = m_streams.addressFor(m_download->file());
+        }
+        break;
+    }
+    if (m_address.kind != MediaAddress::Kind::Network || !m_download)
+        m_localSize = QFileInfo(target).size();
+
+    m_loaded = target;
+    m_facts.session = Session::Opening;
+    const QByteArray file = target.toUtf8();
+    mpv_set_property_string(m_mpv, "pause", "no");
+    command({"loadfile", file.constData(), "replace"});
+}
+
+void MpvPlayer::play()
+{
+    switch (m_facts.session) {
+    case Session::Idle:
+        return;
+    case Session::Stopped:
+    case Session::Stopping:
+    case Session::Failed:
+        load();
+        return;
+    case Session::Opening:
+    case Session::Loaded:
+        if (m_facts.eofReached)
+            command({"seek", "0", "absolute"});
+        mpv_set_property_string(m_mpv, "pause", "no");
+        return;
+    }
+}
+
+void MpvPlayer::pause()
+{
+    if (m_facts.session == Session::Opening || m_facts.session == Session::Loaded)
+        mpv_set_property_string(m_mpv, "pause", "yes");
+}
+
+void MpvPlayer::stop()
+{
+    if (m_facts.session == Session::Idle || m_facts.session == Session::Failed)
+        return;
+    m_facts.session = Session::Stopping;
+    m_position = 0;
+    command({"stop"});
+}
+
+void MpvPlayer::setMute(bool mute)
+{
+    mpv_set_property_string(m_mpv, "mute", mute ? "yes" : "no");
+}
+
+bool MpvPlayer::muted() const
+{
+    int flag = 0;
+    mpv_get_property(m_mpv, "mute", MPV_FORMAT_FLAG, &flag);
+    return flag;
+}
+
+void MpvPlayer::setFullScreen(bool fullScreen)
+{
+    if (!fullScreen) {
+        leaveFullScreen();
+        return;
+    }
+    if (m_video->isWindow())
+        return;
+    m_windowParent = m_video->parentWidget();
+    m_windowGeometry = m_video->geometry();
+    m_video->setParent(nullptr, Qt::Window);
+    m_video->showFullScreen();
+    m_video->activateWindow();
+    m_video->setFocus();
+}
+
+void MpvPlayer::leaveFullScreen()
+{
+    if (!m_video->isWindow())
+        return;
+    m_video->setParent(m_windowParent, Qt::Widget);
+    m_video->setGeometry(m_windowGeometry);
+    m_video->show();
+}
+
+int MpvPlayer::volume() const
+{
+    double v = 0;
+    mpv_get_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &v);
+    return int(std::lround(v));
+}
+
+void MpvPlayer::setVolume(int percent)
+{
+    double v = qBound(0, percent, 100);
+    mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &v);
+}
+
+int MpvPlayer::duration() const
+{
+    return m_facts.session == Session::Loaded ? int(std::lround(m_duration)) : 0;
+}
+
+int MpvPlayer::position() const
+{
+    return m_facts.session == Session::Loaded ? int(m_position) : 0;
+}
+
+void MpvPlayer::setPosition(int seconds)
+{
+    if (m_facts.session != Session::Loaded)
+        return;
+    const QByteArray at = QByteArray::number(qMax(0, seconds));
+    command({"seek", at.constData(), "absolute"});
+}
+
+int MpvPlayer::playState() const
+{
+    PlaybackFacts now = m_facts;
+    now.download = m_download ? m_download->phase() : Download::None;
+    return playStateFor(now);
+}
+
+int MpvPlayer::downloadRate() const
+{
+    return m_download ? m_download->rateKBps() : 0;
+}
+
+int MpvPlayer::downloadProgress() const
+{
+    if (m_download)
+        return m_download->progressPermille();
+    return m_loaded.isEmpty() ? 0 : 1000;
+}
+
+int MpvPlayer::mediaRate() const
+{
+    const qint64 bytes = m_download ? m_download->totalBytes() : m_localSize;
+    if (bytes <= 0 || m_duration <= 0)
+        return 0;
+    return int(bytes * 8 / m_duration / 1000);
+}
+
+void MpvPlayer::showVideoAdjust(int)
+{
+    if (!m_adjust)
+        m_adjust = new VideoAdjustPanel(m_mpv, m_video->window());
+    m_adjust->open();
+}
+
+void MpvPlayer::preloadUrl(const QString &url)
+{
+    const MediaAddress address = MediaAddress::classify(url);
+    if (address.kind != MediaAddress::Kind::Network || !m_cache->completeCopy(address.text).isEmpty())
+        return;
+    m_cache->download(address.text);
+}
+
+void MpvPlayer::drainEvents()
+{
+    while (m_mpv) {
+        const mpv_event *event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            return;
+        handleEvent(*event);
+    }
+}
+
+void MpvPlayer::handleEvent(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        m_entry = quint64(static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id);
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        if (m_facts.session == Session::Opening)
+            m_facts.session = Session::Loaded;
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<mpv_event_end_file *>(event.data);
+        if (quint64(end->playlist_entry_id) != m_entry)
+            break;
+        if (end->reason == MPV_END_FILE_REASON_ERROR
+            && (m_facts.session == Session::Opening || m_facts.session == Session::Loaded))
+            m_facts.session = Session::Failed;
+        else if (m_facts.session == Session::Stopping)
+            m_facts.session = Session::Stopped;
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *p = static_cast<mpv_event_property *>(event.data);
+        const bool flag = p->format == MPV_FORMAT_FLAG && *static_cast<int *>(p->data);
+        const double number = p->format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(p->data) : 0;
+        switch (Observed(event.reply_userdata)) {
+        case IdleActive: m_facts.idleActive = flag; break;
+        case CoreIdle: m_facts.coreIdle = flag; break;
+        case Pause: m_facts.pause = flag; break;
+        case PausedForCache: m_facts.pausedForCache = flag; break;
+        case EofReached: m_facts.eofReached = flag; break;
+        case Seeking: m_facts.seeking = flag; break;
+        case Duration: m_duration = number; break;
+        case TimePos: m_position = number; break;
+        }
+        if (m_facts.session == Session::Stopping && m_facts.idleActive)
+            m_facts.session = Session::Stopped;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::command(std::initializer_list<const char *> args)
+{
+    std::vector<const char *> list(args);
+    list.push_back(nullptr);
+    mpv_command_async(m_mpv, 0, list.data());
+}

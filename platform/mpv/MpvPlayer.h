@@ -1,0 +1,82 @@
+#pragma once
+#include "platform/PlayerControl.h"
+#include "platform/mpv/CacheStreamProtocol.h"
+#include "platform/mpv/MediaAddress.h"
+#include "platform/mpv/PlayStateMapping.h"
+
+#include <QPointer>
+#include <QRect>
+
+struct mpv_handle;
+struct mpv_event;
+class DownloadCache;
+class MediaDownload;
+class MpvVideoWidget;
+class VideoAdjustPanel;
+
+// The player on libmpv. Network media play from the download cache while it fills;
+// local files play directly. Nothing but an accepted address reaches libmpv.
+class MpvPlayer : public PlayerControl
+{
+    Q_OBJECT
+public:
+    // Takes ownership of `mpv` (created and initialised by the engine).
+    MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, QWidget *parent);
+    ~MpvPlayer() override;
+
+    QWidget *widget() override;
+    QString mediaUrl() const override { return m_url; }
+    void setMediaUrl(const QString &url) override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    void setMute(bool mute) override;
+    void setFullScreen(bool fullScreen) override;
+    int volume() const override;
+    void setVolume(int percent) override;
+    int duration() const override;
+    int position() const override;
+    void setPosition(int seconds) override;
+    int playState() const override;
+    int downloadRate() const override;
+    int downloadProgress() const override;
+    int mediaRate() const override;
+    void showVideoAdjust(int mode) override;
+    void preloadUrl(const QString &url) override;
+    void setAdPageUrl(const QString &url) override { m_adPageUrl = url; }
+
+    // The page address given through setAdPageUrl, for the window to show while idle.
+    QString adPageUrl() const { return m_adPageUrl; }
+    // True while the sound is muted (read from libmpv).
+    bool muted() const;
+    // What libmpv was last given to open: a local path or a cache stream address.
+    QString loadedAddress() const { return m_loaded; }
+
+private slots:
+    void drainEvents();
+
+private:
+    void load();
+    void handleEvent(const mpv_event &event);
+    void leaveFullScreen();
+    void command(std::initializer_list<const char *> args);
+
+    mpv_handle *m_mpv;
+    CacheStreamProtocol m_streams;
+    DownloadCache *m_cache;
+    QPointer<MediaDownload> m_download;  // feeds the current network media
+    QPointer<MpvVideoWidget> m_video;
+    QPointer<VideoAdjustPanel> m_adjust;
+    QWidget *m_windowParent = nullptr;
+    QRect m_windowGeometry;
+
+    QString m_url;           // as the caller set it
+    MediaAddress m_address;  // as accepted
+    QString m_loaded;        // what libmpv was given
+    QString m_adPageUrl;
+    PlaybackFacts m_facts;
+    quint64 m_entry = 0;     // libmpv playlist entry of the current media
+    double m_duration = 0;
+    double m_position = 0;
+    qint64 m_localSize = 0;
+};

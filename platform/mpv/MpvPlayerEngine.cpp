@@ -1,0 +1,95 @@
+#include "platform/mpv/MpvPlayerEngine.h"
+
+#include "app/AppFolder.h"
+#include "platform/mpv/EngineSettingsFile.h"
+#include "platform/mpv/MpvPlayer.h"
+
+#include <QDir>
+
+#include <mpv/client.h>
+
+#include <clocale>
+
+namespace {
+
+// Options of every core: render API output, no user configuration, scripts or key
+// bindings, no following of references inside media files, the file kept open at its end.
+const char *const CoreOptions[][2] = {
+    {"vo", "libmpv"},
+    {"hwdec", "no"},
+    {"gpu-hwdec-interop", "no"},
+    {"config", "no"},
+    {"terminal", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"osc", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"access-references", "no"},
+    {"load-unsafe-playlists", "no"},
+    {"idle", "yes"},
+    {"keep-open", "yes"},
+    {"cache", "yes"},
+    {"sub-auto", "no"},
+};
+
+} // namespace
+
+MpvPlayerEngine::MpvPlayerEngine()
+    : m_engineFolder(AppFolder() + QStringLiteral("/player")),
+      m_audioOutput(qEnvironmentVariable("ZORBIDUD_MPV_AO", QStringLiteral("auto")))
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void MpvPlayerEngine::setEngineFolder(const QString &folder)
+{
+    m_engineFolder = QDir::cleanPath(folder);
+}
+
+void MpvPlayerEngine::setDownloadFolder(const QString &folder)
+{
+    m_downloadFolder = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
+QString MpvPlayerEngine::downloadFolder() const
+{
+    return m_downloadFolder.isEmpty() ? m_engineFolder + QStringLiteral("/downloads") : m_downloadFolder;
+}
+
+mpv_handle *MpvPlayerEngine::createCore() const
+{
+    mpv_handle *mpv = mpv_create();
+    if (!mpv)
+        return nullptr;
+    bool ok = true;
+    for (const auto &option : CoreOptions)
+        ok = ok && mpv_set_option_string(mpv, option[0], option[1]) >= 0;
+    const QByteArray ao = m_audioOutput.toUtf8();
+    if (ok && !ao.isEmpty() && ao != "auto")
+        ok = mpv_set_option_string(mpv, "ao", ao.constData()) >= 0;
+    if (!ok || mpv_initialize(mpv) < 0) {
+        mpv_terminate_destroy(mpv);
+        return nullptr;
+    }
+    return mpv;
+}
+
+bool MpvPlayerEngine::isAvailable()
+{
+    mpv_handle *mpv = createCore();
+    if (!mpv)
+        return false;
+    mpv_terminate_destroy(mpv);
+    return true;
+}
+
+PlayerControl *MpvPlayerEngine::createPlayer(QWidget *parent)
+{
+    mpv_handle *mpv = createCore();
+    if (!mpv)
+        return nullptr;
+    if (!EngineSettingsFile::write(m_engineFolder, downloadFolder()))
+        qWarning("player: cannot write %s/QvodPlayer.xml", qPrintable(m_engineFolder));
+    return new MpvPlayer(mpv, downloadFolder(), parent);
+}

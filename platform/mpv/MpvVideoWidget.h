@@ -1,0 +1,34 @@
+#pragma once
+#include <QOpenGLWidget>
+
+struct mpv_handle;
+struct mpv_render_context;
+
+// The surface libmpv draws the video on, through its OpenGL render API. In full screen,
+// Esc or a double-click asks to return.
+class MpvVideoWidget : public QOpenGLWidget
+{
+    Q_OBJECT
+public:
+    MpvVideoWidget(mpv_handle *mpv, QWidget *parent);
+    ~MpvVideoWidget() override;
+
+signals:
+    // The user pressed Esc or double-clicked while in full screen.
+    void leaveFullScreenRequested();
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private slots:
+    void releaseRenderContext();
+
+private:
+    void freeRenderContext();
+
+    mpv_handle *m_mpv;
+    mpv_render_context *m_render = nullptr;
+};

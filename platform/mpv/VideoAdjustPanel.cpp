@@ -1,0 +1,69 @@
+#include "platform/mpv/VideoAdjustPanel.h"
+
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSlider>
+
+#include <mpv/client.h>
+
+namespace {
+
+struct Setting {
+    const char *property;
+    const char *label;
+};
+
+// libmpv video equalizer properties, each -100..100 with 0 as neutral.
+const Setting Settings[] = {
+    {"brightness", "亮度"},
+    {"contrast", "对比度"},
+    {"saturation", "饱和度"},
+    {"gamma", "伽马"},
+    {"hue", "色调"},
+};
+
+} // namespace
+
+VideoAdjustPanel::VideoAdjustPanel(mpv_handle *mpv, QWidget *parent)
+    : QWidget(parent, Qt::Tool), m_mpv(mpv)
+{
+    setObjectName(QStringLiteral("videoAdjust"));
+    setWindowTitle(QStringLiteral("视频调节"));
+    auto *form = new QFormLayout(this);
+    for (const Setting &s : Settings) {
+        auto *slider = new QSlider(Qt::Horizontal, this);
+        slider->setObjectName(QLatin1String(s.property));
+        slider->setRange(-100, 100);
+        slider->setMinimumWidth(200);
+        const char *property = s.property;
+        connect(slider, &QSlider::valueChanged, this, [this, property](int v) { apply(property, v); });
+        form->addRow(QString::fromUtf8(s.label), slider);
+        m_sliders << slider;
+    }
+    auto *reset = new QPushButton(QStringLiteral("恢复默认"), this);
+    reset->setObjectName(QStringLiteral("reset"));
+    connect(reset, &QPushButton::clicked, this, [this] {
+        for (QSlider *slider : std::as_const(m_sliders))
+            slider->setValue(0);
+    });
+    form->addRow(reset);
+}
+
+void VideoAdjustPanel::open()
+{
+    for (QSlider *slider : std::as_const(m_sliders)) {
+        int64_t value = 0;
+        mpv_get_property(m_mpv, slider->objectName().toLatin1().constData(), MPV_FORMAT_INT64, &value);
+        const QSignalBlocker quiet(slider);
+        slider->setValue(int(value));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void VideoAdjustPanel::apply(const char *property, int value)
+{
+    int64_t v = value;
+    mpv_set_property_async(m_mpv, 0, property, MPV_FORMAT_INT64, &v);
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+// Short test clips made with ffmpeg into a folder: an H.264/AAC MP4 of four seconds and
+// a VP9 WebM of three seconds, both tiny. Empty path when ffmpeg failed.
+namespace TestMedia {
+QString makeH264(const QString &folder);
+QString makeVp9(const QString &folder);
+}

@@ -1,0 +1,370 @@
+// The real player engine (libmpv) under a display, playing clips made by ffmpeg from
+// a local file and over HTTP from a loopback server.
+#include "MediaServer.h"
+#include "TestMedia.h"
+
+#include "platform/mpv/MpvPlayer.h"
+#include "platform/mpv/MpvPlayerEngine.h"
+
+#include <QFile>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Notes every state the player reports, polled as often as the status strip would
+// do it and more, so that short phases are seen.
+class StateLog : public QObject
+{
+public:
+    explicit StateLog(PlayerControl *player) : m_player(player)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const int s = m_player->playState();
+            if (states.isEmpty() || states.last() != s)
+                states << s;
+        });
+        m_timer.start(20);
+    }
+    bool saw(int state) const { return states.contains(state); }
+    QList<int> states;
+
+private:
+    PlayerControl *m_player;
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestMpvPlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void engineWritesItsSettingsFile();
+    void networkMediaPlaysToTheEnd_data();
+    void networkMediaPlaysToTheEnd();
+    void localFileControls();
+    void volumeIsClamped_data();
+    void volumeIsClamped();
+    void brokenTransferIsResumed();
+    void preloadedMediaPlaysFromTheCache();
+    void refusedAddressNeverReachesLibmpv_data();
+    void refusedAddressNeverReachesLibmpv();
+    void deadAddressEndsNotPlaying();
+    void videoAdjustPanelChangesTheVideo();
+    void fullScreenReturnsOnEsc();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_h264;
+    QString m_vp9;
+    std::unique_ptr<MediaServer> m_server;
+    std::unique_ptr<QWidget> m_window;
+    MpvPlayerEngine *m_engine = nullptr;
+    MpvPlayer *m_player = nullptr;
+    int m_round = 0;
+};
+
+void TestMpvPlayer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("ZORBIDUD_HOME", m_dir.filePath("home").toUtf8());
+    qputenv("HOME", m_dir.filePath("home").toUtf8());
+    m_h264 = TestMedia::makeH264(m_dir.path());
+    m_vp9 = TestMedia::makeVp9(m_dir.path());
+    QVERIFY2(!m_h264.isEmpty() && !m_vp9.isEmpty(), "ffmpeg could not make the test clips");
+}
+
+void TestMpvPlayer::init()
+{
+    // Every test gets its own engine folder, so that no cache is shared between tests.
+    ++m_round;
+    m_engine = new MpvPlayerEngine;
+    m_engine->setEngineFolder(m_dir.filePath(QStringLiteral("player%1").arg(m_round)));
+    QVERIFY(m_engine->isAvailable());
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(320, 240);
+    m_player = qobject_cast<MpvPlayer *>(m_engine->createPlayer(m_window.get()));
+    QVERIFY(m_player);
+    m_player->widget()->setGeometry(0, 0, 320, 240);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    m_server = std::make_unique<MediaServer>();
+    QVERIFY(m_server->isListening());
+    m_server->addMedia("/ep1.mp4", readAll(m_h264));
+    m_server->addMedia("/ep2.webm", readAll(m_vp9));
+}
+
+void TestMpvPlayer::cleanup()
+{
+    m_window.reset();  // deletes the player with its window
+    m_player = nullptr;
+    delete m_engine;
+    m_engine = nullptr;
+    m_server.reset();
+}
+
+void TestMpvPlayer::engineWritesItsSettingsFile()
+{
+    const QString xml = QString::fromUtf8(readAll(m_engine->engineFolder() + "/QvodPlayer.xml"));
+    QVERIFY2(xml.contains("Defaultsavepath=\"" + m_engine->downloadFolder() + "/\""), qPrintable(xml));
+    QCOMPARE(m_engine->downloadFolder(), m_engine->engineFolder() + "/downloads");
+}
+
+void TestMpvPlayer::networkMediaPlaysToTheEnd_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("length");
+    QTest::newRow("H.264/AAC in MP4") << "/ep1.mp4" << 4;
+    QTest::newRow("VP9/Opus in WebM") << "/ep2.webm" << 3;
+}
+
+void TestMpvPlayer::networkMediaPlaysToTheEnd()
+{
+    QFETCH(QString, path);
+    QFETCH(int, length);
+    m_server->setThrottle(40000);
+    StateLog log(m_player);
+    m_player->setMediaUrl(m_server->url(path));
+    QCOMPARE(m_player->mediaUrl(), m_server->url(path));
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 10000);
+    QVERIFY2(log.states.indexOf(PlayerControl::Connecting) == 0, qPrintable(QTest::toString(log.states)));
+    QCOMPARE(m_player->duration(), length);
+    QVERIFY(m_player->mediaRate() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_player->downloadRate() > 0 || m_player->downloadProgress() == 1000, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_player->position() >= 1, 5000);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 10000);
+    QVERIFY(m_player->position() > m_player->duration() - 2);
+    QCOMPARE(m_player->duration(), length);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadRate(), 0, 3000);
+
+    // The media stays in the download folder under its file name, complete.
+    const QString cached = m_engine->downloadFolder() + path;
+    QCOMPARE(readAll(cached), readAll(path.endsWith(".mp4") ? m_h264 : m_vp9));
+    QVERIFY(!QFile::exists(cached + ".part"));
+    QCOMPARE(m_server->requests(path), 1);
+}
+
+void TestMpvPlayer::localFileControls()
+{
+    m_player->setMediaUrl(m_h264);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QCOMPARE(m_player->downloadProgress(), 1000);
+    QCOMPARE(m_player->downloadRate(), 0);
+    QCOMPARE(m_player->duration(), 4);
+
+    m_player->pause();
+    QTRY_COMPARE(m_player->playState(), int(PlayerControl::Paused));
+    const int heldAt = m_player->position();
+    QTest::qWait(1200);
+    QCOMPARE(m_player->position(), heldAt);
+
+    m_player->setPosition(3);
+    QTRY_COMPARE(m_player->position(), 3);
+    m_player->play();
+    QTRY_COMPARE(m_player->playState(), int(PlayerControl::Playing));
+
+    m_player->setMute(true);
+    QVERIFY(m_player->muted());
+    m_player->setMute(false);
+    QVERIFY(!m_player->muted());
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 5000);
+    // Play after the end starts again from the beginning.
+    m_player->play();
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QVERIFY(m_player->position() < 3);
+
+    m_player->stop();
+    QTRY_COMPARE(m_player->playState(), int(PlayerControl::Stopped));
+    QCOMPARE(m_player->mediaUrl(), m_h264);
+    QCOMPARE(m_player->position(), 0);
+    m_player->play();
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+
+    m_player->setMediaUrl(QString());
+    QTRY_COMPARE(m_player->playState(), int(PlayerControl::Ready));
+    QCOMPARE(m_player->downloadProgress(), 0);
+}
+
+void TestMpvPlayer::volumeIsClamped_data()
+{
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("readBack");
+    QTest::newRow("inside") << 37 << 37;
+    QTest::newRow("top") << 100 << 100;
+    QTest::newRow("above by 10") << 110 << 100;
+    QTest::newRow("far above") << 100000 << 100;
+    QTest::newRow("below by 10") << -10 << 0;
+}
+
+void TestMpvPlayer::volumeIsClamped()
+{
+    QFETCH(int, written);
+    QFETCH(int, readBack);
+    m_player->setVolume(written);
+    QCOMPARE(m_player->volume(), readBack);
+}
+
+void TestMpvPlayer::brokenTransferIsResumed()
+{
+    const QByteArray original = readAll(m_h264);
+    m_server->setThrottle(60000);
+    m_server->cutFirstTransfer("/ep1.mp4", original.size() / 3);
+    StateLog log(m_player);
+    m_player->setMediaUrl(m_server->url("/ep1.mp4"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 15000);
+    QCOMPARE(m_server->requests("/ep1.mp4"), 2);
+    QCOMPARE(m_server->lastRange("/ep1.mp4"), "bytes=" + QByteArray::number(original.size() / 3) + "-");
+    QCOMPARE(readAll(m_engine->downloadFolder() + "/ep1.mp4"), original);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 10000);
+    QVERIFY2(log.saw(PlayerControl::Reconnecting), qPrintable(QTest::toString(log.states)));
+    QVERIFY(log.saw(PlayerControl::Playing));
+}
+
+void TestMpvPlayer::preloadedMediaPlaysFromTheCache()
+{
+    const QString url = m_server->url("/ep2.webm");
+    const QString cached = m_engine->downloadFolder() + "/ep2.webm";
+    m_player->setMediaUrl(m_h264);
+    m_player->preloadUrl(url);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cached), 10000);
+    QCOMPARE(readAll(cached), readAll(m_vp9));
+    QCOMPARE(m_server->requests("/ep2.webm"), 1);
+
+    m_player->setMediaUrl(url);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QCOMPARE(m_player->loadedAddress(), cached);
+    QCOMPARE(m_player->downloadProgress(), 1000);
+    QCOMPARE(m_player->duration(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 6000);
+    QCOMPARE(m_server->requests("/ep2.webm"), 1);
+}
+
+void TestMpvPlayer::refusedAddressNeverReachesLibmpv_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("av protocol") << "av://lavfi:testsrc";
+    QTest::newRow("lavfi") << "lavfi://testsrc";
+    QTest::newRow("edl") << "edl://" + m_h264 + ",0,1";
+    QTest::newRow("memory") << "memory://hello";
+    QTest::newRow("file URL with options") << "file://" + m_h264 + "?opt=1";
+    QTest::newRow("file URL") << "file://" + m_h264;
+    QTest::newRow("option text") << "--vo=null";
+    QTest::newRow("dash") << "-";
+    QTest::newRow("relative path") << "clip.mp4";
+    QTest::newRow("missing file") << m_dir.filePath("none.mp4");
+    QTest::newRow("folder") << m_dir.path();
+    QTest::newRow("ftp") << "ftp://127.0.0.1/clip.mp4";
+    QTest::newRow("own cache stream") << "zorbcache://1";
+    QTest::newRow("http without host") << "http:///clip.mp4";
+    QTest::newRow("http with space") << "http://127.0.0.1/a b.mp4";
+    QTest::newRow("http with line break") << "http://127.0.0.1/a.mp4\nav://lavfi:testsrc";
+}
+
+void TestMpvPlayer::refusedAddressNeverReachesLibmpv()
+{
+    QFETCH(QString, address);
+    m_player->setMediaUrl(m_h264);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+
+    StateLog log(m_player);
+    m_player->setMediaUrl(address);
+    QCOMPARE(m_player->mediaUrl(), address);
+    QCOMPARE(m_player->loadedAddress(), QString());
+    QCOMPARE(m_player->playState(), int(PlayerControl::Stopped));
+    m_player->play();
+    QTest::qWait(700);
+    QCOMPARE(log.states, QList<int>{PlayerControl::Stopped});
+    QCOMPARE(m_player->loadedAddress(), QString());
+    QCOMPARE(m_player->duration(), 0);
+    QCOMPARE(m_player->downloadProgress(), 0);
+}
+
+void TestMpvPlayer::deadAddressEndsNotPlaying()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+
+    StateLog log(m_player);
+    QElapsedTimer clock;
+    clock.start();
+    m_player->setMediaUrl(QStringLiteral("http://127.0.0.1:%1/gone.mp4").arg(port));
+    QCOMPARE(m_player->playState(), int(PlayerControl::Connecting));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 15000);
+    QCOMPARE(log.states, (QList<int>{PlayerControl::Connecting, PlayerControl::Stopped}));
+    QCOMPARE(m_player->downloadRate(), 0);
+
+    // A missing media on a live server stops at once, without retries.
+    m_player->setMediaUrl(m_server->url("/missing.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 5000);
+    QCOMPARE(m_server->requests("/missing.mp4"), 1);
+}
+
+void TestMpvPlayer::videoAdjustPanelChangesTheVideo()
+{
+    m_player->setMediaUrl(m_h264);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    m_player->showVideoAdjust(0);
+    auto *panel = m_window->findChild<QWidget *>("videoAdjust");
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    const QStringList names{"brightness", "contrast", "saturation", "gamma", "hue"};
+    for (int i = 0; i < names.size(); ++i) {
+        auto *slider = panel->findChild<QSlider *>(names[i]);
+        QVERIFY2(slider, qPrintable(names[i]));
+        QCOMPARE(slider->value(), 0);
+        slider->setValue(10 * (i + 1) - 60);
+    }
+    panel->hide();
+    // Opening again reads the values back from libmpv.
+    QTest::qWait(200);
+    m_player->showVideoAdjust(0);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(panel->findChild<QSlider *>(names[i])->value(), 10 * (i + 1) - 60);
+}
+
+void TestMpvPlayer::fullScreenReturnsOnEsc()
+{
+    m_player->setMediaUrl(m_h264);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QWidget *video = m_player->widget();
+    m_player->setFullScreen(true);
+    QVERIFY(video->isWindow());
+    QTRY_VERIFY(video->isFullScreen());
+    QTest::keyClick(video, Qt::Key_Escape);
+    QTRY_VERIFY(!video->isWindow());
+    QCOMPARE(video->parentWidget(), m_window.get());
+    QCOMPARE(video->geometry(), QRect(0, 0, 320, 240));
+
+    m_player->setFullScreen(true);
+    QTRY_VERIFY(video->isFullScreen());
+    QTest::mouseDClick(video, Qt::LeftButton);
+    QTRY_VERIFY(!video->isWindow());
+    QCOMPARE(m_player->playState(), int(PlayerControl::Playing));
+}
+
+QTEST_MAIN(TestMpvPlayer)
+#include "test_mpv_player.moc"
