@@ -403,7 +403,11 @@ void TestWebEngineView::localPageUsesItsFolderAndUtf8()
     QVERIFY(writeFile(m_files.filePath("c.htm"),
                       QStringLiteral("<html><body><img id='icon' src='i.gif'><p id='title'>大学</p></body></html>")
                           .toUtf8()));
+    QSignalSpy begun(view, &WebView::downloadBegin);
+    QSignalSpy completed(view, &WebView::downloadComplete);
     QVERIFY(navigateAndWait(view, m_files.filePath("c.htm")));
+    QCOMPARE(begun.count(), 1);
+    QTRY_COMPARE(completed.count(), 1);
     QCOMPARE(view->currentUrl(), m_files.filePath("c.htm"));
     QTRY_COMPARE(evaluate(view, "document.getElementById('icon').naturalWidth").toInt(), 4);
     QCOMPARE(evaluate(view, "document.getElementById('title').textContent").toString(), QStringLiteral("大学"));
