@@ -2,7 +2,6 @@
 #include "site/Pages.h"
 #include "site/PortalLinks.h"
 #include "site/QueryText.h"
-#include "web/EscapeText.h"
 
 namespace {
 
@@ -25,9 +24,9 @@ HttpResponse WebPlayerPage(const QByteArray &query)
     const QStringList fields = ParseWebPlayerQuery(query);
     if (fields.isEmpty())
         return ErrorPage(400, QStringLiteral("播放地址有误，无法播放。"));
-    const QString media = UnescapeText(fields[1]);
-    const QString episode = UnescapeText(fields[2]);
-    const QString title = UnescapeText(fields[3]);
+    const QString media = DecodeEscaped(fields[1].toLatin1());
+    const QString episode = DecodeEscaped(fields[2].toLatin1());
+    const QString title = DecodeEscaped(fields[3].toLatin1());
     if (!isWebAddress(media))
         return ErrorPage(400, QStringLiteral("这个片源不能在网页中播放。"));
     const QString heading = QStringLiteral("%1 <span class=\"meta\">%2</span>").arg(Html(title), Html(episode));

@@ -34,13 +34,24 @@ bool QueryHas(const QByteArray &query, const QByteArray &key)
     return findValue(query, key, nullptr);
 }
 
-QString DecodeEscaped(const QByteArray &raw)
+QByteArray UndoReencoding(const QByteArray &raw)
 {
-    return UnescapeText(QString::fromLatin1(raw));
+    if (!raw.contains('%'))
+        return raw;
+    for (int at = raw.indexOf('%'); at >= 0; at = raw.indexOf('%', at + 1))
+        if (raw.mid(at + 1, 2) != "25")
+            return raw;
+    return QByteArray(raw).replace("%25", "%");
 }
 
-QString DecodeQueryText(const QByteArray &raw)
+QString DecodeEscaped(const QByteArray &raw)
 {
+    return UnescapeText(QString::fromLatin1(UndoReencoding(raw)));
+}
+
+QString DecodeQueryText(const QByteArray &sent)
+{
+    const QByteArray raw = UndoReencoding(sent);
     if (!raw.contains("%u") && !raw.contains("%U")) {
         const QByteArray bytes = QByteArray::fromPercentEncoding(raw);
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTcpSocket>
+#include <QUrl>
 
 namespace PortalTestKit {
 
@@ -26,6 +27,14 @@ inline HttpRequest get(const QByteArray &target, const QHash<QByteArray, QByteAr
     request.headers = headers;
     request.host = Host;
     return request;
+}
+
+// The request target that reaches the portal when a Qt client sends this address through QUrl,
+// which re-encodes escape() texts ("%u5927" becomes "%25u5927").
+inline QByteArray targetThroughQUrl(const QString &address)
+{
+    const QByteArray encoded = QUrl(QStringLiteral("http://127.0.0.1:8431") + address).toEncoded();
+    return encoded.mid(encoded.indexOf('/', 7));
 }
 
 inline QString bodyText(const HttpResponse &response)

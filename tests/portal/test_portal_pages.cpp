@@ -211,7 +211,7 @@ private slots:
         // Built as the client builds it: the episode name before the title, all three escaped.
         const QByteArray query = QStringList({QStringLiteral("html5"), EscapeText(media), EscapeText(episode), EscapeText(title)})
                                      .join(u'|').toLatin1();
-        QList<QByteArray> forms = {query};
+        QList<QByteArray> forms = {query, targetThroughQUrl(QStringLiteral("/ozla.htm?") + QString::fromLatin1(query)).mid(10)};
         if (!(media + episode + title).contains(u'|'))
             forms.append(QByteArray(query).replace("|", "%7C")); // separators percent-encoded by a browser
         for (const QByteArray &sent : forms) {
@@ -279,6 +279,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("home, logged in, browser encoding")
             << QByteArray("/book/index.asp?key=home&user=PC-42&u_name=%E5%BC%A0%E4%B8%89") << "PC-42" << "张三";
+        QTest::newRow("home, escape form through QUrl")
+            << targetThroughQUrl(QStringLiteral("/book/index.asp?key=x&user=PC-42&u_name=%u5F20%u4E09")) << "PC-42" << "张三";
+        QTest::newRow("home, chinese through QUrl")
+            << targetThroughQUrl(QStringLiteral("/book/index.asp?key=x&user=PC-42&u_name=张三")) << "PC-42" << "张三";
         QTest::newRow("home, escape form") << QByteArray("/book/index.asp?user=PC-42&u_name=%u5F20%u4E09") << "PC-42" << "张三";
         QTest::newRow("home, nobody logged in") << QByteArray("/book/index.asp?key=abc&user=PC-42") << "PC-42" << "（未登录）";
         QTest::newRow("home, no identity") << QByteArray("/book/index.asp?key=abc") << "（未知）" << "（未登录）";

@@ -185,6 +185,19 @@ private slots:
         QCOMPARE(reply("/tj/dl.asp?ac=dl&" + query), expected);
     }
 
+    void accountRequestsSentThroughQUrl()
+    {
+        const QString name = EscapeText(QStringLiteral("张三丰")), password = EscapeText(QStringLiteral("mima_123"));
+        const QByteArray registration = targetThroughQUrl(QStringLiteral("/tj/reg.asp?user=%1&mima=%2&tt=PC-1").arg(name, password));
+        QVERIFY(registration.contains("%25u")); // what QUrl makes of the escape() form
+        QCOMPARE(reply(registration), QByteArray("0"));
+        QCOMPARE(reply("/tj/dl.asp?ac=dl&user=" + name.toLatin1() + "&mima=" + password.toLatin1() + "&tt=PC-1"), QByteArray("1"));
+        QCOMPARE(reply(targetThroughQUrl(QStringLiteral("/tj/dl.asp?ac=dl&user=%1&mima=%2&tt=PC-1").arg(name, password))),
+                 QByteArray("1"));
+        // An account text with a "%" of its own is still refused, however it was encoded.
+        QCOMPARE(reply("/tj/dl.asp?ac=dl&user=ab%2525&mima=abcdef"), QByteArray("3"));
+    }
+
     void passwordRecoveryIssuesANewPassword()
     {
         QCOMPARE(reply("/tj/reg.asp?user=" + esc(QStringLiteral("王小明")) + "&mima=oldpass1&tt=A1"), QByteArray("0"));
