@@ -5,9 +5,9 @@ SilentPage::SilentPage(QWebEngineProfile *profile, NavigationFilter filter, QObj
 {
 }
 
-bool SilentPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+bool SilentPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool /*isMainFrame*/)
 {
-    return m_filter(url, type, isMainFrame);
+    return m_filter(url, type);
 }
 
 void SilentPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)

@@ -9,7 +9,7 @@ class SilentPage : public QWebEnginePage
     Q_OBJECT
 public:
     // Answers whether the engine may go on with a navigation.
-    using NavigationFilter = std::function<bool(const QUrl &url, NavigationType type, bool isMainFrame)>;
+    using NavigationFilter = std::function<bool(const QUrl &url, NavigationType type)>;
 
     SilentPage(QWebEngineProfile *profile, NavigationFilter filter, QObject *parent);
 

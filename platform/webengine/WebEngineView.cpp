@@ -42,8 +42,8 @@ WebEngineView::WebEngineView(const QString &name, QWebEngineProfile *profile, QW
     : WebView(parent),
       m_view(new QWebEngineView(parent)),
       m_page(new SilentPage(profile,
-                            [this](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
-                                return acceptNavigation(url, type, isMainFrame);
+                            [this](const QUrl &url, QWebEnginePage::NavigationType type) {
+                                return acceptNavigation(url, type);
                             },
                             m_view)),
       m_bridge(new PageBridge(this))
@@ -106,9 +106,8 @@ void WebEngineView::load(const QString &url)
     QTimer::singleShot(0, m_page, [page = m_page, target] { page->load(target); });
 }
 
-bool WebEngineView::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
+bool WebEngineView::acceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type)
 {
-    Q_UNUSED(isMainFrame);
     switch (type) {
     case QWebEnginePage::NavigationTypeTyped:    // started by load(): the handler has seen it
     case QWebEnginePage::NavigationTypeReload:   // the page already shown
@@ -117,8 +116,8 @@ bool WebEngineView::acceptNavigation(const QUrl &url, int type, bool isMainFrame
     default:
         break;
     }
-    // A private link the page script could not stop: its text is only what the engine
-    // kept of it, and the engine is never asked to load it.
+    // A private link the page script did not stop (it stops clicks and script navigations):
+    // its text is only what the engine kept of it, and the engine never loads it.
     const QString text = url.toString();
     if (PrivateSchemes::isPrivate(url) || !url.isValid()) {
         if (!text.isEmpty())

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 class PageBridge;
@@ -33,7 +34,7 @@ protected:
     void load(const QString &url) override;
 
 private:
-    bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
+    bool acceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type);
     void onPrivateLinkClicked(const QString &href);
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onEngineContextMenu(const QPoint &pos);
