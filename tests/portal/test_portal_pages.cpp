@@ -4,6 +4,7 @@
 #include "site/Catalogue.h"
 #include "site/Portal.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -326,6 +327,25 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("<audio")));
         for (const Tone &tone : m_catalogue.tones())
             QVERIFY(html.contains(QStringLiteral("data-src=\"/media/") + tone.clip));
+    }
+
+    void randomQueriesNeverBreakAnAddress()
+    {
+        // Queries made of the characters the portal's forms give meaning to, at every address.
+        const QList<QByteArray> paths = {"/", "/pp.htm", "/ozla.htm", "/ozlatv.htm", "/h.asp", "/tj/dl.asp", "/tj/reg.asp",
+                                         "/tj/tj.asp", "/book/index.asp", "/book/fabu.asp", "/media/x", "/admin/control",
+                                         "/admin/release", "/admin/version"};
+        const QByteArray alphabet = "0123456789-|&=%uU?acdimvlstz25CF.:/";
+        QRandomGenerator random(20261212);
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray query;
+            const int length = random.bounded(40);
+            for (int i = 0; i < length; ++i)
+                query += alphabet.at(random.bounded(alphabet.size()));
+            const HttpResponse response = m_portal.handle(get(paths.at(round % paths.size()) + '?' + query));
+            QVERIFY2(QList<int>({200, 206, 400, 404, 416, 500}).contains(response.status), query.constData());
+        }
+        QCOMPARE(m_portal.handle(get("/admin/reset")).body, QByteArray("ok"));
     }
 
     void unknownAddressesAreNotFound_data()
