@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -15,7 +16,9 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QtTest>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using WebTestKit::evaluate;
 using WebTestKit::navigateAndWait;
@@ -78,6 +81,7 @@ private slots:
     void localPageUsesItsFolderAndUtf8();
     void historyReloadCopyPaste();
     void viewNameIsVisibleToPages();
+    void rootRunSwitchesSandboxOff();
 
 private:
     WebView *makeView(const QString &name);
@@ -461,6 +465,41 @@ void TestWebEngineView::viewNameIsVisibleToPages()
     QCOMPARE(evaluate(side, "window.zorbidudView = 'Web1'; window.zorbidudView").toString(), QStringLiteral("Web5"));
 }
 
+namespace {
+const char RootRunFlag[] = "--root-run";
+
+// Started as a separate process: prepares the engine as the program does and loads a page.
+int loadOnePage(int argc, char *argv[])
+{
+    WebEngineViewFactory::prepareBeforeApplication();
+    QApplication app(argc, argv);
+    WebEngineViewFactory factory;
+    std::unique_ptr<WebView> view(factory.createWebView("Web1", nullptr));
+    QObject::connect(view.get(), &WebView::downloadComplete, &app, [&] {
+        std::puts(qPrintable(WebTestKit::pageOf(view.get())->url().toString()));
+        app.quit();
+    });
+    view->navigate("about:blank");
+    QTimer::singleShot(20000, &app, [&] { app.exit(1); });
+    return app.exec();
+}
+}
+
+void TestWebEngineView::rootRunSwitchesSandboxOff()
+{
+    if (geteuid() != 0)
+        QSKIP("only a run as root needs the sandbox off");
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
+    run.setProcessEnvironment(environment);
+    run.start(QCoreApplication::applicationFilePath(), {RootRunFlag});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(run.readAllStandardOutput().trimmed(), QByteArray("about:blank"));
+    QVERIFY(run.readAllStandardError().contains("sandbox is switched off"));
+}
+
 int main(int argc, char *argv[])
 {
     QTemporaryDir home; // the engine may write under the home folder: never the real one
@@ -468,6 +507,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    if (argc == 2 && qstrcmp(argv[1], RootRunFlag) == 0)
+        return loadOnePage(argc, argv);
     WebEngineViewFactory::prepareBeforeApplication();
     QApplication app(argc, argv);
     TestWebEngineView test;
