@@ -66,6 +66,9 @@ private slots:
     void refusedAddressNeverReachesLibmpv_data();
     void refusedAddressNeverReachesLibmpv();
     void deadAddressEndsNotPlaying();
+    void transferThatNeverComesBackStops();
+    void localFilePointingElsewhereDoesNotPlay_data();
+    void localFilePointingElsewhereDoesNotPlay();
     void videoAdjustPanelChangesTheVideo();
     void fullScreenReturnsOnEsc();
 
@@ -85,6 +88,8 @@ void TestMpvPlayer::initTestCase()
     QVERIFY(m_dir.isValid());
     qputenv("ZORBIDUD_HOME", m_dir.filePath("home").toUtf8());
     qputenv("HOME", m_dir.filePath("home").toUtf8());
+    for (const char *xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(xdg, m_dir.filePath(QString("home/") + xdg).toUtf8());
     m_h264 = TestMedia::makeH264(m_dir.path());
     m_vp9 = TestMedia::makeVp9(m_dir.path());
     QVERIFY2(!m_h264.isEmpty() && !m_vp9.isEmpty(), "ffmpeg could not make the test clips");
@@ -321,6 +326,53 @@ void TestMpvPlayer::deadAddressEndsNotPlaying()
     m_player->setMediaUrl(m_server->url("/missing.mp4"));
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 5000);
     QCOMPARE(m_server->requests("/missing.mp4"), 1);
+}
+
+void TestMpvPlayer::transferThatNeverComesBackStops()
+{
+    const QByteArray original = readAll(m_h264);
+    m_server->setThrottle(60000);
+    m_server->cutFirstTransfer("/ep1.mp4", original.size() / 2);
+    StateLog log(m_player);
+    m_player->setMediaUrl(m_server->url("/ep1.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("/ep1.mp4"), 1, 5000);
+    m_server->close();  // from now on every connection is refused
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
+    QVERIFY2(log.saw(PlayerControl::Reconnecting), qPrintable(QTest::toString(log.states)));
+    QCOMPARE(log.states.first(), int(PlayerControl::Connecting));
+    QCOMPARE(log.states.last(), int(PlayerControl::Stopped));
+    QVERIFY(m_player->downloadProgress() < 1000);
+    // What arrived stays for a later resume, and is not taken for a complete copy.
+    QVERIFY(QFile::exists(m_engine->downloadFolder() + "/ep1.mp4.part"));
+    QVERIFY(!QFile::exists(m_engine->downloadFolder() + "/ep1.mp4"));
+}
+
+void TestMpvPlayer::localFilePointingElsewhereDoesNotPlay_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("playlist to a generator") << "list.m3u" << QByteArray("#EXTM3U\nav://lavfi:testsrc\n");
+    QTest::newRow("edit list to a generator") << "gen.edl" << QByteArray("# mpv EDL v0\nav://lavfi:testsrc,0,5\n");
+    QTest::newRow("edit list to a local clip") << "local.edl" << "# mpv EDL v0\n" + m_h264.toUtf8() + ",0,2\n";
+}
+
+void TestMpvPlayer::localFilePointingElsewhereDoesNotPlay()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+
+    StateLog log(m_player);
+    m_player->setMediaUrl(path);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 5000);
+    QTest::qWait(500);
+    QVERIFY2(!log.saw(PlayerControl::Playing), qPrintable(QTest::toString(log.states)));
+    QCOMPARE(m_player->playState(), int(PlayerControl::Stopped));
 }
 
 void TestMpvPlayer::videoAdjustPanelChangesTheVideo()
