@@ -11,6 +11,7 @@
 #include <QWebChannel>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -66,6 +67,9 @@ WebEngineView::WebEngineView(const QString &name, QWebEngineProfile *profile, QW
     connect(m_bridge, &PageBridge::contextMenuRequested, this, &WebView::contextMenuRequested);
     connect(m_view, &QWidget::customContextMenuRequested, this, &WebEngineView::onEngineContextMenu);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineView::onLoadingChanged);
+    // A link or script asking for a new window opens its page in this view, past the handler.
+    connect(m_page, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest &request) { navigate(request.requestedUrl().toString()); });
 }
 
 WebEngineView::~WebEngineView()

@@ -80,6 +80,7 @@ private slots:
     void alertShowsDialogWhenNotSilent();
     void localPageUsesItsFolderAndUtf8();
     void historyReloadCopyPaste();
+    void newWindowOpensInTheView();
     void viewNameIsVisibleToPages();
     void rootRunSwitchesSandboxOff();
 
@@ -451,6 +452,25 @@ void TestWebEngineView::historyReloadCopyPaste()
     evaluate(view, "document.getElementById('field').focus()");
     view->paste();
     QTRY_COMPARE(evaluate(view, "document.getElementById('field').value").toString(), QStringLiteral("pasted 文字"));
+}
+
+void TestWebEngineView::newWindowOpensInTheView()
+{
+    WebView *view = makeView("Web1");
+    QStringList seen;
+    view->setBeforeNavigate([&](const QString &url) {
+        seen << url;
+        return false;
+    });
+    m_server.setPage("opener.htm", pageWithLink("opened.htm?from=%u5927", "").replace("<a ", "<a target='_blank' "));
+    m_server.setPage("opened.htm", "<html><body>opened</body></html>");
+    QVERIFY(navigateAndWait(view, m_server.url("opener.htm")));
+    QSignalSpy loaded(pageOf(view), &QWebEnginePage::loadFinished);
+    evaluate(view, "document.getElementById('link').click()");
+    QVERIFY(loaded.wait(10000));
+    QVERIFY2(view->currentUrl().startsWith(m_server.url("opened.htm?from=")), qPrintable(view->currentUrl()));
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.last(), view->currentUrl());
 }
 
 void TestWebEngineView::viewNameIsVisibleToPages()
