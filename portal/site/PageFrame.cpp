@@ -40,6 +40,12 @@ video{width:100%;max-height:80vh;background:#000;border-radius:6px}
 
 } // namespace
 
+QByteArray PortalIcon()
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 32 32\"><rect width=\"32\" height=\"32\" rx=\"7\" fill=\"#1f4f8a\"/>"
+           "<path d=\"M12 9l12 7-12 7z\" fill=\"#ffd866\"/></svg>";
+}
+
 QString Html(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -49,6 +55,7 @@ QString PortalPage(const QString &title, const QString &body, bool withHeader, c
 {
     QString page = QStringLiteral("<!doctype html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
                                   "<meta name=\"viewport\" content=\"width=device-width\">"
+                                  "<link rel=\"icon\" href=\"/favicon.svg\" type=\"image/svg+xml\">"
                                   "<title>%1</title><style>%2</style></head>\n<body%3>\n")
                        .arg(Html(title), QString::fromUtf8(StyleSheet),
                             bodyClass.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(bodyClass));

@@ -1,6 +1,7 @@
 #include "site/Portal.h"
 #include "site/AccountServices.h"
 #include "site/NextEpisodeService.h"
+#include "site/PageFrame.h"
 #include "site/Pages.h"
 #include "site/QueryText.h"
 
@@ -71,6 +72,11 @@ HttpResponse Portal::route(const HttpRequest &request)
         return HttpResponse::html(200, PlayerDownloadPage());
     if (path == "/download/update.htm")
         return HttpResponse::html(200, UpdateDownloadPage(m_publishedVersion));
+    if (path == "/favicon.svg" || path == "/favicon.ico") {
+        HttpResponse icon = HttpResponse::text(200, PortalIcon());
+        icon.contentType = "image/svg+xml";
+        return icon;
+    }
     if (path.startsWith("/media/"))
         return m_media.serve(path.mid(7), request.headers.value("range"));
     return ErrorPage(404, QStringLiteral("没有这个页面。"));

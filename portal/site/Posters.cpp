@@ -34,10 +34,13 @@ QString PosterSvg(const Title &title)
                "<circle cx=\"40\" cy=\"%7\" r=\"70\" fill=\"#ffffff\" opacity=\".08\"/>"
                "<text x=\"100\" y=\"170\" text-anchor=\"middle\" font-size=\"96\" fill=\"#ffffff\" opacity=\".9\">%8</text>"
                "<rect y=\"214\" width=\"200\" height=\"66\" fill=\"#000000\" opacity=\".35\"/>"
-               "<text x=\"100\" y=\"244\" text-anchor=\"middle\" font-size=\"18\" fill=\"#ffffff\">%1</text>"
+               "<text x=\"100\" y=\"244\" text-anchor=\"middle\" fill=\"#ffffff\" %11>%1</text>"
                "<text x=\"100\" y=\"266\" text-anchor=\"middle\" font-size=\"12\" fill=\"%5\">%9 · %10</text>"
                "</svg>")
         .arg(Html(title.name), gradient, top, bottom, accent, QString::number(60 + title.id % 5 * 25),
              QString::number(180 + title.id % 3 * 30), Html(initial), Html(title.genre))
-        .arg(Html(title.year));
+        .arg(Html(title.year))
+        // A long title is squeezed into the poster's width instead of running off its edges.
+        .arg(title.name.size() > 9 ? QStringLiteral("font-size=\"15\" textLength=\"184\" lengthAdjust=\"spacingAndGlyphs\"")
+                                   : QStringLiteral("font-size=\"18\""));
 }

@@ -159,6 +159,7 @@ private slots:
         QTest::newRow("tone") << QByteArray("/media/tone-a.ogg") << QByteArray("audio/ogg");
         QTest::newRow("page") << QByteArray("/?31") << QByteArray("text/html; charset=utf-8");
         QTest::newRow("service") << QByteArray("/ad/ban.txt") << QByteArray("text/plain; charset=utf-8");
+        QTest::newRow("icon") << QByteArray("/favicon.svg") << QByteArray("image/svg+xml");
     }
     void contentTypes()
     {
