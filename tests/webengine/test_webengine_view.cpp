@@ -81,6 +81,7 @@ private slots:
     void localPageUsesItsFolderAndUtf8();
     void historyReloadCopyPaste();
     void newWindowOpensInTheView();
+    void mediaPlaysWithoutAClick();
     void viewNameIsVisibleToPages();
     void rootRunSwitchesSandboxOff();
 
@@ -471,6 +472,32 @@ void TestWebEngineView::newWindowOpensInTheView()
     QVERIFY2(view->currentUrl().startsWith(m_server.url("opened.htm?from=")), qPrintable(view->currentUrl()));
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen.last(), view->currentUrl());
+}
+
+void TestWebEngineView::mediaPlaysWithoutAClick()
+{
+    // A tenth of a second of silence as 8 kHz 8-bit mono WAV.
+    const QByteArray samples(800, char(0x80));
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1) << quint16(8);
+    out.writeRawData("data", 4);
+    out << quint32(samples.size());
+    out.writeRawData(samples.constData(), samples.size());
+    QVERIFY(writeFile(m_files.filePath("silence.wav"), wav));
+    QVERIFY(writeFile(m_files.filePath("play.htm"), "<html><body>play</body></html>"));
+
+    WebView *view = makeView("Web2");
+    QVERIFY(navigateAndWait(view, m_files.filePath("play.htm")));
+    evaluate(view, "window.playResult = '';"
+                   "new Audio('silence.wav').play().then(function () { playResult = 'playing'; },"
+                   "                                     function (e) { playResult = e.name; })");
+    QTRY_VERIFY(!evaluate(view, "playResult").toString().isEmpty());
+    QCOMPARE(evaluate(view, "playResult").toString(), QStringLiteral("playing"));
 }
 
 void TestWebEngineView::viewNameIsVisibleToPages()
