@@ -13,7 +13,8 @@
 namespace {
 
 // Options of every core: render API output, no user configuration, scripts or key
-// bindings, no following of references inside media files, the file kept open at its end.
+// bindings, no following of references inside media files (playlists, edit lists), the
+// file kept open at its end, and a bounded read-ahead that pauses when data runs short.
 const char *const CoreOptions[][2] = {
     {"vo", "libmpv"},
     {"hwdec", "no"},
@@ -30,6 +31,9 @@ const char *const CoreOptions[][2] = {
     {"idle", "yes"},
     {"keep-open", "yes"},
     {"cache", "yes"},
+    {"cache-secs", "60"},
+    {"demuxer-max-bytes", "64MiB"},
+    {"demuxer-max-back-bytes", "16MiB"},
     {"sub-auto", "no"},
 };
 
