@@ -1,0 +1,64 @@
+#include "PortalProcess.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+PortalProcess::PortalProcess(const QStringList &options)
+{
+    m_process.setProgram(QStringLiteral(ZORB_PORTAL_PROGRAM));
+    m_process.setArguments(QStringList{"--port", "0", "--data", QStringLiteral(ZORB_PORTAL_DATA)} + options);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start();
+    if (!m_process.waitForStarted(10000))
+        return;
+    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+/)"));
+    QByteArray output;
+    const QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        m_process.waitForReadyRead(200);
+        output += m_process.readAll();
+        const auto match = listening.match(QString::fromUtf8(output));
+        if (match.hasMatch()) {
+            m_baseUrl = match.captured(1);
+            return;
+        }
+    }
+}
+
+PortalProcess::~PortalProcess()
+{
+    stop();
+}
+
+void PortalProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000))
+        m_process.kill();
+    m_process.waitForFinished(2000);
+}
+
+QString PortalProcess::mediaFolder()
+{
+    return QStringLiteral(ZORB_PORTAL_DATA) + QStringLiteral("/media");
+}
+
+QByteArray FetchForTest(const QString &url)
+{
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(QUrl(url)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    return body;
+}

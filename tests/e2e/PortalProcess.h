@@ -1,0 +1,28 @@
+#pragma once
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The demo portal as a separate process on a free loopback port, for one test.
+class PortalProcess
+{
+public:
+    // Starts the portal with extra options (e.g. "--control", "h.asp=fail"); waits until it listens.
+    explicit PortalProcess(const QStringList &options = {});
+    ~PortalProcess();
+
+    bool isReady() const { return !m_baseUrl.isEmpty(); }
+    // "http://127.0.0.1:<port>/"
+    QString baseUrl() const { return m_baseUrl; }
+    // The folder of the generated clips.
+    static QString mediaFolder();
+    // Ends the portal (a dead portal for error paths).
+    void stop();
+
+private:
+    QProcess m_process;
+    QString m_baseUrl;
+};
+
+// A blocking GET for tests; "" on failure.
+QByteArray FetchForTest(const QString &url);

@@ -1,0 +1,30 @@
+#pragma once
+#include "TempHome.h"
+#include "app/RealPlatform.h"
+#include "app/Startup.h"
+#include "platform/doubles/FakeServices.h"
+
+#include <memory>
+
+class BA1;
+
+// The client started on its real engines in a fresh application folder. The message
+// boxes and the power-off are the test's (a test never powers the machine off).
+struct RealWindow {
+    // Starts the client against the portal at `serviceUrl`.
+    explicit RealWindow(const QString &serviceUrl);
+    ~RealWindow();
+
+    BA1 &window();
+
+    TempHome home;
+    RealPlatform real;
+    FakeDialogs dialogs;
+    FakePowerControl power;
+    FakeTray tray;
+    std::unique_ptr<Startup> startup;
+    bool started = false;
+};
+
+// Ends the test program cleanly; every end-to-end test calls it before its application starts.
+void PrepareEndToEndTest();
