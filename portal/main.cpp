@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 #include <csignal>
@@ -17,11 +18,6 @@ void printMediaList()
     QTextStream out(stdout);
     for (const ClipPlan &plan : Catalogue().clipPlans())
         out << plan.file << '\t' << plan.hertz << '\t' << plan.caption << '\t' << plan.subcaption << '\n';
-}
-
-void quitOnSignal(int)
-{
-    QCoreApplication::quit();
 }
 
 } // namespace
@@ -44,8 +40,10 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Test control: <path>=<normal|slow|fail|garbage|empty|drop>[:<delay ms>]; repeatable."),
                                      QStringLiteral("rule"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
+    const QCommandLineOption logFile(QStringLiteral("log"), QStringLiteral("Append the request log to this file instead of stdout."),
+                                     QStringLiteral("file"));
     const QCommandLineOption mediaList(QStringLiteral("media-list"), QStringLiteral("Print the clips to generate and exit."));
-    options.addOptions({port, data, version, control, quiet, mediaList});
+    options.addOptions({port, data, version, control, quiet, logFile, mediaList});
     options.process(app);
 
     if (options.isSet(mediaList)) {
@@ -76,16 +74,22 @@ int main(int argc, char *argv[])
     }
 
     HttpServer server([&portal](const HttpRequest &request) { return portal.handle(request); });
-    QTextStream log(stdout);
+    QTextStream out(stdout);
+    QFile logOutput(options.value(logFile));
+    QTextStream log(&logOutput);
+    if (options.isSet(logFile) && !logOutput.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        err << "zorbidud-portal: cannot write the log file " << logOutput.fileName() << '\n';
+        return 1;
+    }
     if (!options.isSet(quiet))
-        server.setLog(&log);
+        server.setLog(options.isSet(logFile) ? &log : &out);
     if (!server.listen(quint16(portNumber))) {
         err << "zorbidud-portal: cannot listen on 127.0.0.1:" << portNumber << '\n';
         return 1;
     }
-    log << "zorbidud-portal listening on http://127.0.0.1:" << server.port() << "/ data " << dataFolder << Qt::endl;
+    out << "zorbidud-portal listening on http://127.0.0.1:" << server.port() << "/ data " << dataFolder << Qt::endl;
 
-    std::signal(SIGTERM, quitOnSignal);
-    std::signal(SIGINT, quitOnSignal);
+    // A log reader that went away must not end the portal.
+    std::signal(SIGPIPE, SIG_IGN);
     return app.exec();
 }

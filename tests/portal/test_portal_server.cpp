@@ -357,6 +357,23 @@ private slots:
         QVERIFY(QFile::exists(data.filePath(QStringLiteral("portal.sqlite"))));
         QCOMPARE(other.output().count('\n'), 1); // only the ready line: --quiet
 
+        PortalProcess logged;
+        const QString logPath = data.filePath(QStringLiteral("requests.log"));
+        QVERIFY(logged.start(data.path(), {QStringLiteral("--log"), logPath}));
+        exchange(logged.port, getRequest("/ad/p.htm?logged", logged.port));
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray written;
+        while (!written.contains("logged") && clock.elapsed() < 5000) {
+            QTest::qWait(50);
+            QFile file(logPath);
+            if (file.open(QIODevice::ReadOnly))
+                written = file.readAll();
+        }
+        QCOMPARE(written.count('\n'), 1);
+        QVERIFY(written.contains(" GET /ad/p.htm?logged 200 "));
+        QCOMPARE(logged.output().count('\n'), 1); // the ready line only
+
         QProcess taken;
         taken.start(QStringLiteral(PORTAL_PROGRAM), {QStringLiteral("--port"), QString::number(m_portal.port), QStringLiteral("--data"), data.path()});
         QVERIFY(taken.waitForFinished(5000));
