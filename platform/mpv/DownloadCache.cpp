@@ -35,9 +35,15 @@ QString DownloadCache::completeCopy(const QString &url) const
 
 MediaDownload *DownloadCache::download(const QString &url)
 {
+    const QString path = QDir(m_folder).filePath(fileNameFor(url));
     MediaDownload *&entry = m_downloads[url];
+    if (entry && entry->phase() == PlaybackFacts::Download::Complete && !QFileInfo::exists(path)) {
+        // The user deleted the downloaded file: fetch it anew.
+        entry->deleteLater();
+        entry = nullptr;
+    }
     if (!entry) {
-        entry = new MediaDownload(m_network, QUrl(url), QDir(m_folder).filePath(fileNameFor(url)), this);
+        entry = new MediaDownload(m_network, QUrl(url), path, this);
         entry->start();
     } else if (entry->phase() == PlaybackFacts::Download::Failed) {
         entry->start();

@@ -264,6 +264,16 @@ void TestMpvPlayer::preloadedMediaPlaysFromTheCache()
     QCOMPARE(m_player->duration(), 3);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 6000);
     QCOMPARE(m_server->requests("/ep2.webm"), 1);
+
+    // Once the user has deleted the downloaded file, the media is fetched again.
+    m_player->stop();
+    QTRY_COMPARE(m_player->playState(), int(PlayerControl::Stopped));
+    QVERIFY(QFile::remove(cached));
+    m_player->setMediaUrl(url);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QCOMPARE(m_server->requests("/ep2.webm"), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 5000);
+    QTRY_VERIFY(QFile::exists(cached));
 }
 
 void TestMpvPlayer::refusedAddressNeverReachesLibmpv_data()
