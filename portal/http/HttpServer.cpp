@@ -48,6 +48,12 @@ HttpResponse HttpServer::answer(const HttpRequest &request) const
 {
     if (!IsLoopbackHost(request.host, port()))
         return HttpResponse::text(403, "Forbidden: this portal answers only to 127.0.0.1, localhost or [::1].\n");
+    if (request.host.endsWith(u']') || !request.host.contains(u':')) {
+        // The addresses the portal writes (media, live TV) need the port the client came in on.
+        HttpRequest withPort = request;
+        withPort.host += u':' + QString::number(port());
+        return m_handler(withPort);
+    }
     return m_handler(request);
 }
 

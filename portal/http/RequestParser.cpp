@@ -105,6 +105,5 @@ ParsedHead ParseRequestHead(const QByteArray &received)
         return rejected(405);
 
     head.state = ParsedHead::Complete;
-    head.headLength = headEnd + 4;
     return head;
 }

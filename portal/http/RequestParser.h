@@ -7,7 +7,6 @@ struct ParsedHead
     enum State { Incomplete, Complete, Rejected } state = Incomplete;
     int errorStatus = 0;            // for Rejected: 400, 405, 413, 414, 431, 505
     HttpRequest request;
-    int headLength = 0;             // bytes consumed by the head, including the blank line
 };
 
 // Reads the request line and headers from what a client has sent so far,

@@ -21,7 +21,6 @@ public:
     HttpResponse handle(const HttpRequest &request);
 
     TestControl &control() { return m_control; }
-    Catalogue &catalogue() { return m_catalogue; }
 
 private:
     HttpResponse route(const HttpRequest &request);

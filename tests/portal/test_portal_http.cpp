@@ -36,7 +36,6 @@ private slots:
         QCOMPARE(parsed.request.method, method);
         QCOMPARE(parsed.request.path, path);
         QCOMPARE(parsed.request.query, query);
-        QCOMPARE(parsed.headLength, head.size());
     }
 
     void readsHeadersCaseInsensitively()
