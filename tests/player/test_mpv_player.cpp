@@ -56,6 +56,7 @@ private slots:
     void cleanup();
 
     void engineWritesItsSettingsFile();
+    void configuredDownloadFolderIsUsed();
     void networkMediaPlaysToTheEnd_data();
     void networkMediaPlaysToTheEnd();
     void localFileControls();
@@ -130,6 +131,22 @@ void TestMpvPlayer::engineWritesItsSettingsFile()
     const QString xml = QString::fromUtf8(readAll(m_engine->engineFolder() + "/QvodPlayer.xml"));
     QVERIFY2(xml.contains("Defaultsavepath=\"" + m_engine->downloadFolder() + "/\""), qPrintable(xml));
     QCOMPARE(m_engine->downloadFolder(), m_engine->engineFolder() + "/downloads");
+}
+
+void TestMpvPlayer::configuredDownloadFolderIsUsed()
+{
+    MpvPlayerEngine engine;
+    const QString downloads = m_dir.filePath("elsewhere/my downloads");
+    engine.setEngineFolder(m_dir.filePath("configured"));
+    engine.setDownloadFolder(downloads);
+    QWidget window;
+    PlayerControl *player = engine.createPlayer(&window);
+    QVERIFY(player);
+    const QString xml = QString::fromUtf8(readAll(m_dir.filePath("configured/QvodPlayer.xml")));
+    QVERIFY2(xml.contains("Defaultsavepath=\"" + downloads + "/\""), qPrintable(xml));
+
+    player->preloadUrl(m_server->url("/ep2.webm"));
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(downloads + "/ep2.webm"), readAll(m_vp9), 10000);
 }
 
 void TestMpvPlayer::networkMediaPlaysToTheEnd_data()
