@@ -183,7 +183,7 @@ void BA1::buildPlayerArea()
     w.bo_zt->resize(100, 17);
     w.zhun = label("zhun", "准备就绪", w.bo_zt);
     w.times = label("times", "00:00 /00:00", w.bo_zt);
-    w.times->resize(72, 12);
+    w.times->adjustSize();
     w.gunt = container("gunt", w.qvod);
     w.gunt->resize(100, 7);
     w.huan = label("huan", QString(), w.gunt);

@@ -41,6 +41,7 @@ void StatusMonitor::showPosition(int position, int duration)
     const int track = w.gunt->width() - w.gunt1->width();
     w.gunt1->move(duration != 0 ? int(double(position) / duration * track) : 0, w.gunt1->y());
     w.times->setText(FormatPlayTime(position) + QStringLiteral(" / ") + FormatPlayTime(duration));
+    w.times->adjustSize();
 }
 
 void StatusMonitor::Timer1_Timer()

@@ -591,7 +591,7 @@ private slots:
         QCOMPARE(w.zhun->pos(), QPoint(13, 0));
         if (compact)
             QCOMPARE(w.zhun->width(), 100);
-        QCOMPARE(w.times->pos(), QPoint(qw - 72 - 13, 0));
+        QCOMPARE(w.times->pos(), QPoint(qw - w.times->width() - 13, 0));
         const auto &b = w.bo_but;
         QCOMPARE(b[0]->pos(), QPoint(2, 1));
         QCOMPARE(b[1]->pos(), QPoint(28, 1));
