@@ -9,6 +9,7 @@ class ProtocolRegistrar;
 class ProcessControl;
 class Tray;
 class PowerControl;
+class InstanceLink;
 
 // Every contact of the client with the outside world. The program fills it with the
 // real backends; tests fill it with the doubles of platform/doubles.
@@ -22,4 +23,5 @@ struct Platform {
     ProcessControl *processes = nullptr;
     Tray *tray = nullptr;
     PowerControl *power = nullptr;
+    InstanceLink *instance = nullptr;
 };

@@ -15,9 +15,10 @@ struct FakePlatform {
     FakeProcessControl processes;
     FakeTray tray;
     FakePowerControl power;
+    FakeInstanceLink instance;
 
     Platform platform()
     {
-        return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power};
+        return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power, &instance};
     }
 };

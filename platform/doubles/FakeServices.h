@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/InstanceLink.h"
 #include "platform/PowerControl.h"
 #include "platform/ProcessControl.h"
 #include "platform/ProtocolRegistrar.h"
@@ -88,4 +89,24 @@ public:
     int requests = 0;
     bool allowed = true;
     QString refusal = QStringLiteral("not allowed");
+};
+
+// Copies of the client as the test says: first or not; command lines sent are recorded,
+// and a test delivers one to the running copy with deliver().
+class FakeInstanceLink : public InstanceLink
+{
+    Q_OBJECT
+public:
+    bool claimFirstCopy() override { return first; }
+    bool sendToFirstCopy(const QString &commandLine) override
+    {
+        sent << commandLine;
+        return delivered;
+    }
+    // A later copy's command line arrives.
+    void deliver(const QString &commandLine) { emit executeRequested(commandLine); }
+
+    bool first = true;
+    bool delivered = true;
+    QStringList sent;
 };
