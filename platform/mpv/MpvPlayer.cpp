@@ -264,7 +264,7 @@ void MpvPlayer::preloadUrl(const QString &url)
 
 void MpvPlayer::drainEvents()
 {
-    while (m_mpv) {
+    for (;;) {
         const mpv_event *event = mpv_wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             return;
