@@ -1,10 +1,12 @@
 #include "app/BA1.h"
 
+#include "app/CommandHandoff.h"
 #include "app/ServiceAddresses.h"
 #include "app/settings/Settings.h"
 #include "history/DisplayWidth.h"
 #include "history/HistoryStore.h"
 #include "platform/Dialogs.h"
+#include "platform/InstanceLink.h"
 #include "platform/PlayerControl.h"
 #include "platform/WebView.h"
 #include "resources/skins/SkinArt.h"
@@ -22,6 +24,8 @@
 #include "shell/Skins.h"
 #include "shell/TitleBar.h"
 #include "shell/Twips.h"
+#include "web/LinkRouter.h"
+#include "web/WebHousekeeping.h"
 
 #include <QFrame>
 #include <QApplication>
@@ -58,9 +62,10 @@ const char *const TransportTips[7] = {"播放", "停止", "静音", "全屏", "�
 
 } // namespace
 
-BA1::BA1(const Platform &platform, HistoryStore &history, const QString &settingsPath, QWidget *parent)
+BA1::BA1(const Platform &platform, HistoryStore &history, const QString &settingsPath, const QString &commandLine,
+         QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), m_platform(platform), m_history(history),
-      m_settingsPath(settingsPath)
+      m_settingsPath(settingsPath), m_commandLine(commandLine)
 {
     setObjectName("BA1");
     setWindowTitle("Zorbidud");
@@ -74,6 +79,7 @@ BA1::BA1(const Platform &platform, HistoryStore &history, const QString &setting
     m_skins = std::make_unique<Skins>(w, *m_layout, *m_titleBar, m_settingsPath);
     connectWidgets();
     buildPlayback();
+    buildRouting();
     connect(&m_history, &HistoryStore::pageBuilt, this, &BA1::showHistoryPage);
     load();
 }
@@ -106,16 +112,17 @@ void BA1::buildWidgets()
     w.l2 = container("l2", w.zz);
 
     w.wait = container("wait", w.L1);
-    w.jia = label("jia", QString(), w.wait);
+    w.jia = new QLabel(w.wait);
+    w.jia->setObjectName("jia");
     w.jia->setPixmap(QPixmap(SkinArt::picturePath(SkinArt::Picture::Loading)));
     w.jia->adjustSize();
     w.webe = label("webe", QString(), w.wait);
-    w.wait->hide();
     w.qvod = container("qvod", w.L1);
     w.qvod->hide();
     w.Pic2 = container("Pic2", w.L1);
     w.Pic2->hide();
     w.Pic1 = container("Pic1", w.L1);
+    w.wait->raise();
 
     w.l3 = container("l3", w.l2);
     w.u_k = container("u_k", w.l3);
@@ -243,6 +250,20 @@ void BA1::buildPlayback()
     qApp->installEventFilter(this);
 }
 
+void BA1::buildRouting()
+{
+    m_router = std::make_unique<LinkRouter>(w, m_state, m_history, *m_titleBar, *m_transport, *m_mediaStart,
+                                            *m_platform.dialogs, m_settingsPath);
+    m_router->install();
+    m_housekeeping = std::make_unique<WebHousekeeping>(w, m_state, m_menus->myMenu, m_menus->webc,
+                                                       [this](const QString &link) { m_state.MenuLink = link; });
+    m_housekeeping->install();
+    m_handoff = std::make_unique<CommandHandoff>(w, m_state, *m_layout, *m_titleBar, *m_transport, *m_mediaStart,
+                                                 m_timer3);
+    if (m_platform.instance)
+        connect(m_platform.instance, &InstanceLink::executeRequested, m_handoff.get(), &CommandHandoff::LinkExecute);
+}
+
 void BA1::connectWidgets()
 {
     for (PictureButton *button : w.npc) {
@@ -277,6 +298,11 @@ void BA1::connectWidgets()
 
 void BA1::load()
 {
+    if (m_platform.instance && !m_platform.instance->claimFirstCopy()) {
+        m_platform.instance->sendToFirstCopy(m_commandLine);
+        m_secondCopy = true;
+        return;
+    }
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize workArea = screen ? screen->availableGeometry().size() : QSize();
     m_frame->LimitWindowSize(0, 0, workArea.width(), workArea.height());
@@ -303,9 +329,12 @@ void BA1::load()
     w.web[6]->navigate(base + "tj/tj.asp?id=" + installationId + "&u_name=" + m_lastUserName);
 
     m_state = MainState();
+    m_state.InstallationId = installationId;
     w.player->setAdPageUrl(base + "ad/p.htm");
     m_timer1.start();
     m_timer3.start();
+    if (!m_commandLine.isEmpty())
+        m_handoff->l_com(m_commandLine);
 }
 
 void BA1::Timer3_Timer()

@@ -8,6 +8,9 @@
 #include <memory>
 
 class BorderlessFrame;
+class CommandHandoff;
+class LinkRouter;
+class WebHousekeeping;
 class Continuation;
 class MediaStart;
 class PlayerAreaLayout;
@@ -28,7 +31,9 @@ class BA1 : public QWidget
 {
     Q_OBJECT
 public:
-    BA1(const Platform &platform, HistoryStore &history, const QString &settingsPath, QWidget *parent = nullptr);
+    // `commandLine` is what the program was started with ("" for nothing).
+    BA1(const Platform &platform, HistoryStore &history, const QString &settingsPath,
+        const QString &commandLine = QString(), QWidget *parent = nullptr);
     ~BA1() override;
 
     // Web view "Web1".."Web6".
@@ -47,6 +52,11 @@ public:
     Continuation &continuation() { return *m_continuation; }
     SeekVolumeKeys &seekVolumeKeys() { return *m_seekKeys; }
     MediaStart &mediaStart() { return *m_mediaStart; }
+    LinkRouter &router() { return *m_router; }
+    WebHousekeeping &housekeeping() { return *m_housekeeping; }
+    CommandHandoff &handoff() { return *m_handoff; }
+    // True when another copy was already running: this one handed over its command line.
+    bool isSecondCopy() const { return m_secondCopy; }
 
     // Shows a freshly written history page in its list view.
     void showHistoryPage(const QString &fileName, const QString &pagePath);
@@ -69,6 +79,7 @@ private:
     void buildWidgets();
     void buildPlayerArea();
     void buildPlayback();
+    void buildRouting();
     void connectWidgets();
     void load();
 
@@ -88,6 +99,11 @@ private:
     std::unique_ptr<SeekVolumeKeys> m_seekKeys;
     std::unique_ptr<PlayerAreaLayout> m_playerLayout;
     std::unique_ptr<MediaStart> m_mediaStart;
+    std::unique_ptr<LinkRouter> m_router;
+    std::unique_ptr<WebHousekeeping> m_housekeeping;
+    std::unique_ptr<CommandHandoff> m_handoff;
+    QString m_commandLine;
+    bool m_secondCopy = false;
     PopupMenus *m_menus = nullptr;
     QWidget *m_settingsWindow = nullptr;
     QTimer m_timer1, m_timer2, m_timer3, m_timer4;

@@ -18,4 +18,6 @@ struct MainState {
     QString QvodFolder;
     int StallTicks = 0;
     int PortalErrorShown = 0;
+    QString InstallationId;      // User/Name, read when the window loads
+    QString MenuLink;            // the history link the task-list menu was opened on
 };

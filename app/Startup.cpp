@@ -12,8 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-Startup::Startup(const Platform &platform, const QString &folder)
-    : m_platform(platform), m_folder(folder), m_history(std::make_unique<HistoryStore>(folder))
+Startup::Startup(const Platform &platform, const QString &folder, const QString &commandLine)
+    : m_platform(platform), m_folder(folder), m_commandLine(commandLine),
+      m_history(std::make_unique<HistoryStore>(folder))
 {
 }
 
@@ -22,7 +23,7 @@ Startup::~Startup() = default;
 BA1 *Startup::mainWindow()
 {
     if (!m_mainWindow)
-        m_mainWindow = std::make_unique<BA1>(m_platform, *m_history, m_folder + "/config.ini");
+        m_mainWindow = std::make_unique<BA1>(m_platform, *m_history, m_folder + "/config.ini", m_commandLine);
     return m_mainWindow.get();
 }
 
@@ -59,11 +60,15 @@ bool Startup::run()
         }
     }
 
+    if (m_mainWindow && m_mainWindow->isSecondCopy())
+        return false;
     if (protocolRegistered != "2") {
         m_platform.protocol->registerUrlProtocol();
         WriteSetting("S_q", "ni_x", "2", m_folder + "/config.ini");
     }
 
+    if (mainWindow()->isSecondCopy())
+        return false;
     mainWindow()->show();
     return true;
 }

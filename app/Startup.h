@@ -13,10 +13,12 @@ class HistoryStore;
 class Startup
 {
 public:
-    Startup(const Platform &platform, const QString &folder);
+    // `commandLine` is what the program was started with ("" for nothing).
+    Startup(const Platform &platform, const QString &folder, const QString &commandLine = QString());
     ~Startup();
 
-    // Runs the start procedure; false when the program must end (no player engine).
+    // Runs the start procedure; false when the program must end (no player engine, or
+    // another copy runs and got the command line).
     bool run();
 
     // Creates or repairs config.ini, the history files and the page assets; returns S_q/ni_x.
@@ -35,6 +37,7 @@ private:
 
     Platform m_platform;
     QString m_folder;
+    QString m_commandLine;
     std::unique_ptr<HistoryStore> m_history;
     std::unique_ptr<BA1> m_mainWindow;
 };

@@ -393,6 +393,11 @@ private slots:
         loadEpisode(f);
         f.window->titleBar().npc_Click(9);
         f.state().NextEpisodeLink = next;
+        QStringList handedOver;   // what reaches the web-play view's routing
+        f.fake.webViews.view("Web2")->setBeforeNavigate([&handedOver](const QString &url) {
+            handedOver << url;
+            return true;
+        });
         f.w().Timer1->start();
         f.w().Timer2->start();
         f.window->continuation().Timer2_Timer();
@@ -400,7 +405,7 @@ private slots:
         QCOMPARE(f.w().zhun->text(), QString("播放完毕"));
         QCOMPARE(f.state().CurrentPosition, 1);
         QCOMPARE(f.state().ResumePosition, 1);
-        QCOMPARE(f.fake.webViews.view("Web2")->loads.last() == SentinelUrl(), sentinel);
+        QCOMPARE(handedOver, sentinel ? QStringList{SentinelUrl()} : QStringList());
         QCOMPARE(f.w().Timer1->isActive(), statusTimerRuns);
         QCOMPARE(f.w().next_s->isVisible(), notice);
         QCOMPARE(f.fake.power.requests, 0);
@@ -413,11 +418,16 @@ private slots:
         f.state().NextEpisodeLink = "razeri://qvod&&&x";
         f.window->menus().kaiqi->trigger();
         QCOMPARE(f.window->transport().picture(6), 16);
+        QStringList handedOver;
+        f.fake.webViews.view("Web2")->setBeforeNavigate([&handedOver](const QString &url) {
+            handedOver << url;
+            return true;
+        });
         f.w().Timer1->start();
         f.window->continuation().Timer2_Timer();
         QCOMPARE(f.fake.power.requests, 1);
         QVERIFY(!f.w().Timer1->isActive());
-        QVERIFY(!f.fake.webViews.view("Web2")->loads.contains(SentinelUrl()));
+        QVERIFY(handedOver.isEmpty());
         QVERIFY(f.fake.tray.balloons.isEmpty());
     }
 

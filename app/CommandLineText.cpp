@@ -1,0 +1,17 @@
+#include "app/CommandLineText.h"
+
+namespace {
+QString Quoted(const QString &argument)
+{
+    const bool needsQuotes = argument.isEmpty() || argument.contains(u' ') || argument.contains(u'\t');
+    return needsQuotes ? u'"' + argument + u'"' : argument;
+}
+}
+
+QString CommandLineText(const QStringList &arguments)
+{
+    QStringList parts;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        parts << Quoted(arguments.at(i));
+    return parts.join(u' ');
+}

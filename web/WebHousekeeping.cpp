@@ -1,0 +1,78 @@
+#include "web/WebHousekeeping.h"
+
+#include "app/MainState.h"
+#include "app/ServiceAddresses.h"
+#include "platform/WebView.h"
+#include "shell/MainWidgets.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+
+const QString WebHousekeeping::ErrorText = QStringLiteral(
+    "Error！出错了\r\n\r\n1.请检查你的网络连接\r\n2.软件网络出现了故障\r\n3.请点此尝试重新连接\r\n4.请尝试重新启动软件\r\n");
+
+WebHousekeeping::WebHousekeeping(MainWidgets &widgets, MainState &state, QMenu *pageMenu, QMenu *historyMenu,
+                                 std::function<void(const QString &)> setMenuLink, QObject *parent)
+    : QObject(parent), w(widgets), m_state(state), m_pageMenu(pageMenu), m_historyMenu(historyMenu),
+      m_setMenuLink(std::move(setMenuLink))
+{
+}
+
+void WebHousekeeping::install()
+{
+    for (int view = 1; view <= 5; ++view) {
+        WebView *web = w.web[view];
+        connect(web, &WebView::downloadBegin, web, [web] { web->setSilent(true); });
+        connect(web, &WebView::contextMenuRequested, this,
+                [this, view](const QString &href, const QPoint &pos) { ContextMenu(view, href, pos); });
+    }
+    connect(w.web[1], &WebView::downloadComplete, this, &WebHousekeeping::Web1_DownloadComplete);
+    connect(w.web[1], &WebView::navigateError, this, &WebHousekeeping::Web1_NavigateError);
+    w.jia->installEventFilter(this);
+    w.webe->installEventFilter(this);
+}
+
+void WebHousekeeping::Web1_DownloadComplete()
+{
+    if (m_state.PortalErrorShown == 1)
+        return;
+    w.Pic1->show();
+    w.wait->hide();
+}
+
+void WebHousekeeping::Web1_NavigateError(const QString &url)
+{
+    if (!url.contains(ServiceBaseUrl()))
+        return;
+    w.Pic1->hide();
+    w.wait->show();
+    w.wait->raise();
+    w.webe->setText(ErrorText);
+    w.webe->adjustSize();
+    m_state.PortalErrorShown = 1;
+}
+
+void WebHousekeeping::Retry()
+{
+    w.web[1]->navigate(ServiceBaseUrl() + QStringLiteral("?30"));
+    w.Pic1->show();
+    w.wait->hide();
+}
+
+void WebHousekeeping::ContextMenu(int view, const QString &href, const QPoint &globalPos)
+{
+    if (view == 1) {
+        m_pageMenu->popup(globalPos);
+    } else if ((view == 3 || view == 5) && href.contains(QStringLiteral("open://"))) {
+        m_setMenuLink(href);
+        m_historyMenu->popup(globalPos);
+    }
+}
+
+bool WebHousekeeping::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && (watched == w.jia || watched == w.webe))
+        Retry();
+    return false;
+}
