@@ -12,12 +12,14 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
     m_peer = m_socket->peerAddress().toString();
     m_clock.start();
     m_idle.setSingleShot(true);
-    m_idle.setInterval(HttpLimits::IdleTimeoutMs);
+    m_idle.setInterval(server->idleTimeout());
     connect(&m_idle, &QTimer::timeout, this, [this] {
-        if (!m_answered && !m_received.isEmpty())
+        if (!m_answered && !m_received.isEmpty()) {
             respond(HttpResponse::text(408, "Request timeout\n"));
-        else
-            finish();
+            return;
+        }
+        m_socket->abort(); // silent from the start, or no longer reading what it asked for
+        finish();
     });
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readHead);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::finish);
@@ -65,6 +67,7 @@ void HttpConnection::respond(const HttpResponse &response)
 void HttpConnection::send(const HttpResponse &response)
 {
     m_status = response.status;
+    m_idle.start(); // the client must keep taking the answer
     if (response.drop) {
         m_status = 0; // nothing was answered
         m_server->writeLogLine(m_peer, m_request, 0, 0, m_clock.elapsed());
@@ -117,6 +120,7 @@ void HttpConnection::pumpFile()
         finish();
         return;
     }
+    m_idle.start();
     m_fileLeft -= chunk.size();
     m_bytes += chunk.size();
     m_socket->write(chunk);

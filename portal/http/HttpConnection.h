@@ -10,7 +10,8 @@ class HttpServer;
 class QTcpSocket;
 
 // One client connection: reads one request head, answers it (possibly after a delay,
-// streaming file bodies in chunks), then closes. Deletes itself when done.
+// streaming file bodies in chunks), then closes. A client that stays silent, or stops
+// taking the answer, for the idle timeout is cut off. Deletes itself when done.
 class HttpConnection : public QObject
 {
     Q_OBJECT

@@ -9,7 +9,7 @@
 #include <QTextStream>
 
 HttpServer::HttpServer(Handler handler, QObject *parent)
-    : QObject(parent), m_handler(std::move(handler))
+    : QObject(parent), m_handler(std::move(handler)), m_idleTimeoutMs(HttpLimits::IdleTimeoutMs)
 {
     m_server.setMaxPendingConnections(HttpLimits::MaxConnections);
     connect(&m_server, &QTcpServer::newConnection, this, &HttpServer::acceptConnections);

@@ -23,6 +23,10 @@ public:
     // Sends the one-line request log to this stream (none when null).
     void setLog(QTextStream *log);
 
+    // How long a client may stay silent, or stop taking an answer, before it is cut off.
+    void setIdleTimeout(int ms) { m_idleTimeoutMs = ms; }
+    int idleTimeout() const { return m_idleTimeoutMs; }
+
 private:
     void acceptConnections();
     HttpResponse answer(const HttpRequest &request) const;
@@ -32,6 +36,7 @@ private:
     Handler m_handler;
     QTextStream *m_log = nullptr;
     int m_open = 0;
+    int m_idleTimeoutMs;
 
     friend class HttpConnection;
 };
