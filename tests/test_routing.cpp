@@ -1,0 +1,410 @@
+// What the web views do with the portal's private links and the history pages' links,
+// the housekeeping hooks of the views, and command lines given to the client.
+#include "MainWindowFixture.h"
+#include "app/CommandHandoff.h"
+#include "app/Startup.h"
+#include "app/ServiceAddresses.h"
+#include "platform/PlayerControl.h"
+#include "shell/ShellLayout.h"
+#include "shell/TitleBar.h"
+#include "web/LinkRouter.h"
+#include "web/PrivateLinks.h"
+#include "web/WebHousekeeping.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+const QString EpisodeLink = "razeri://qvod&&&http%3A//127.0.0.1%3A8431/qvod/a%201.mp4&&&%u5927%u8BDD&&&%u7B2C1%u96C6&&&12&&&1&&&5/";
+
+FakeWebView *view(MainWindowFixture &f, int n)
+{
+    return f.fake.webViews.view(QStringLiteral("Web%1").arg(n));
+}
+
+} // namespace
+
+class TestRouting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void linkFields_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("all seven, trailing slash") << EpisodeLink
+            << QStringList{"qvod", "http%3A//127.0.0.1%3A8431/qvod/a%201.mp4", "%u5927%u8BDD", "%u7B2C1%u96C6", "12", "1", "5"};
+        QTest::newRow("missing fields read empty") << "razeri://web&&&u"
+            << QStringList{"web", "u", "", "", "", "", ""};
+        QTest::newRow("inside another address") << "http://x/?go=razeri://qvod&&&m&&&t&&&e&&&1&&&2&&&3"
+            << QStringList{"http://x/?go=qvod", "m", "t", "e", "1", "2", "3"};
+    }
+    void linkFields()
+    {
+        QFETCH(QString, url);
+        QFETCH(QStringList, fields);
+        const auto link = PrivateLinks::ParseEpisodeLink(url);
+        QCOMPARE((QStringList{link.kind, link.media, link.title, link.episode, link.id, link.v, link.v1}), fields);
+    }
+
+    void historyLineNumbers_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<int>("line");   // -1: not a history link
+        QTest::newRow("open") << "open://3" << "open://" << 3;
+        QTest::newRow("open, trailing slash") << "open://3/" << "open://" << 3;
+        QTest::newRow("delete, every slash removed") << "delk://12/" << "delk://" << 12;
+        QTest::newRow("delete, slashes inside") << "delk://1/2/" << "delk://" << 12;
+        QTest::newRow("only at the start") << "x open://3" << "open://" << -1;
+        QTest::newRow("not a number") << "open://abc" << "open://" << 0;
+    }
+    void historyLineNumbers()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, scheme);
+        QFETCH(int, line);
+        QCOMPARE(PrivateLinks::HistoryLine(url, scheme).value_or(-1), line);
+    }
+
+    void titleLinkOpensThePlayPage_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("portal view") << 1 << "ozlavod://123-x-y-%u5927/" << "123-1-1-%u5927-11";
+        QTest::newRow("side panel forwards it") << 5 << "ozlavod://123-0-0-%u5927" << "123-1-1-%u5927-11";
+        QTest::newRow("title cut at its dash") << 1 << "ozlavod://7-0-0-a-b" << "7-1-1-a-11";
+        QTest::newRow("id not a number") << 1 << "ozlavod://x-0-0-t" << "0-1-1-t-11";
+    }
+    void titleLinkOpensThePlayPage()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, url);
+        QFETCH(QString, query);
+        MainWindowFixture f;
+        QVERIFY(view(f, from)->clickLink(url));
+        QCOMPARE(view(f, 5)->loads.last(), ServiceBaseUrl() + "pp.htm?" + query);
+        QCOMPARE(f.state().PlaybackTab, 1);
+        QVERIFY(f.player->calls.isEmpty());
+        QCOMPARE(f.home.read("date.dat"), QByteArray("\r\n"));
+    }
+
+    void episodeLinkPlaysAndRecords()
+    {
+        MainWindowFixture f;
+        QVERIFY(view(f, 1)->clickLink(EpisodeLink));
+        QCOMPARE(f.player->media, QString("http://127.0.0.1:8431/qvod/a 1.mp4"));
+        QVERIFY(f.player->calls.contains("play"));
+        QCOMPARE(f.w().bo_name->text(), QString::fromUtf8("大话-第1集"));
+        QVERIFY(f.w().Timer1->isActive());
+        QCOMPARE(view(f, 5)->loads.last(), ServiceBaseUrl() + "pp.htm?12-1-5-%u5927%u8BDD-0");
+        QCOMPARE(f.home.read("date.dat"),
+                 QByteArray("12|%u5927%u8BDD|%u7B2C1%u96C6|http%3A//127.0.0.1%3A8431/qvod/a%201.mp4|1|5|0\r\n\r\n"));
+        const MainState &s = f.state();
+        QCOMPARE(s.SourceKind, 1);
+        QCOMPARE(s.EpisodeKey, QString("12-1-5-%u5927%u8BDD"));
+        QCOMPARE(s.ItemKey, QString("12"));
+        QCOMPARE(s.NextEpisodeLink, QString("0"));
+        QCOMPARE(s.WebPlayMode, 0);
+        QCOMPARE(s.PlaybackTab, 1);
+        QVERIFY(f.w().qvod->isVisible());
+    }
+
+    void episodeLinkWithoutTitleIsNotRecorded()
+    {
+        MainWindowFixture f;
+        const int sideLoads = view(f, 5)->loads.size();
+        QVERIFY(view(f, 5)->clickLink("razeri://qvod&&&http%3A//h/a.mp4&&&&&&e&&&12&&&1&&&5"));
+        QCOMPARE(f.player->media, QString("http://h/a.mp4"));
+        QCOMPARE(view(f, 5)->loads.size(), sideLoads);
+        QCOMPARE(f.home.read("date.dat"), QByteArray("\r\n"));
+    }
+
+    void webEpisodePlaysInTheWebPlayView()
+    {
+        MainWindowFixture f;
+        QVERIFY(view(f, 1)->clickLink("http://x/?a=razeri://web&&&http%3A//h/m.mp4&&&T&&&E&&&9&&&2&&&3"));
+        QCOMPARE(view(f, 2)->loads.last(), ServiceBaseUrl() + "ozla.htm?http://x/?a=web|http%3A//h/m.mp4|E|T");
+        QCOMPARE(f.state().WebPlayMode, 1);
+        QCOMPARE(f.state().EpisodeKey, QString("0"));
+        QCOMPARE(f.state().ItemKey, QString("0"));
+        QVERIFY(f.w().Pic2->isVisible());
+        QVERIFY(f.player->media.isEmpty());
+        QVERIFY(f.home.read("date.dat").startsWith("9|T|E|http%3A//h/m.mp4|2|3|0\r\n"));
+    }
+
+    void liveTelevision()
+    {
+        MainWindowFixture f;
+        const QString tv = ServiceBaseUrl() + "ozlatv.htm";
+        QVERIFY(view(f, 1)->clickLink(tv));
+        QCOMPARE(view(f, 2)->loads.last(), tv);
+        QCOMPARE(view(f, 5)->loads.last(), ServiceBaseUrl() + "list/tvlist.html");
+        QCOMPARE(f.state().WebPlayMode, 1);
+        QCOMPARE(f.state().SourceKind, 1);
+        QVERIFY(f.w().Pic2->isVisible());
+    }
+
+    void accountPagesGetTheIdentity()
+    {
+        MainWindowFixture f("[User]\r\nName=2026121214305123\r\n[S_q]\r\nts=1\r\n");
+        const QString page = ServiceBaseUrl() + "book/index.asp?key=abc";
+        QVERIFY(view(f, 1)->clickLink(page));
+        QCOMPARE(view(f, 1)->loads.last(), page + "&user=2026121214305123");
+        f.w().denglu[0]->setText("bob");
+        QVERIFY(view(f, 1)->clickLink(page));
+        QCOMPARE(view(f, 1)->loads.last(), page + "&user=2026121214305123&u_name=bob");
+        QVERIFY(!view(f, 1)->clickLink(page + "&user=me"));
+        QCOMPARE(view(f, 1)->loads.last(), page + "&user=me");
+    }
+
+    void otherAddressesGoThrough()
+    {
+        MainWindowFixture f;
+        for (int n = 1; n <= 5; ++n) {
+            QVERIFY(!view(f, n)->clickLink("http://127.0.0.1:8431/page.htm"));
+            QCOMPARE(view(f, n)->loads.last(), QString("http://127.0.0.1:8431/page.htm"));
+        }
+    }
+
+    void deleteLinksRemoveFromTheListInView()
+    {
+        MainWindowFixture f;
+        f.home.write("date.dat", "1|a|e|u|0|1|0\r\n2|b|e|u|0|1|0\r\n");
+        f.home.write("date_f.dat", "x|/x|0\r\ny|/y|0\r\n");
+        view(f, 4)->clickLink("delk://2/");   // the local page hands it to Web3
+        QCOMPARE(f.home.read("date.dat"), QByteArray("1|a|e|u|0|1|0\r\n"));
+        QVERIFY(view(f, 5)->calls.contains("refresh"));
+        QVERIFY(view(f, 4)->calls.contains("refresh"));
+        f.window->titleBar().npc_Click(12);   // the local list comes into view
+        view(f, 3)->clickLink("delk://1");
+        QCOMPARE(f.home.read("date_f.dat"), QByteArray("y|/y|0\r\n"));
+        view(f, 3)->clickLink("delk://99");   // beyond the end: nothing happens
+        QCOMPARE(f.home.read("date_f.dat"), QByteArray("y|/y|0\r\n"));
+    }
+
+    void openingALocalEntryResumesIt()
+    {
+        MainWindowFixture f;
+        const QString clip = f.home.file("clip one.mp4");
+        f.home.write("clip one.mp4", "x");
+        f.home.write("date_f.dat", ("\r\nclip%20one.mp4|" + clip + "|95\r\n").toUtf8());
+        f.window->titleBar().npc_Click(12);
+        view(f, 4)->clickLink("open://2/");
+        QCOMPARE(f.player->media, clip);
+        QCOMPARE(f.w().bo_name->text(), QString("clip one.mp4"));
+        QCOMPARE(f.state().ResumePosition, 95);
+        QCOMPARE(f.state().ResumeApplied, 0);
+        QCOMPARE(f.state().ItemKey, clip);
+        QCOMPARE(f.state().SourceKind, 2);
+        QCOMPARE(view(f, 5)->loads.last(), f.home.file("c.htm"));
+        QCOMPARE(f.state().PlaybackTab, 1);
+    }
+
+    void openingAMissingLocalFileSaysSoAndForgetsIt()
+    {
+        MainWindowFixture f;
+        f.home.write("date_f.dat", "gone.mp4|/nowhere/gone.mp4|10\r\n");
+        f.window->titleBar().npc_Click(12);
+        view(f, 3)->clickLink("open://1");
+        QCOMPARE(f.fake.dialogs.shown, QStringList{"|/nowhere/gone.mp4不存在"});
+        QCOMPARE(f.home.read("date_f.dat"), QByteArray("\r\n"));
+        QVERIFY(f.player->media.isEmpty());
+        QCOMPARE(f.state().PlaybackTab, 0);
+    }
+
+    void openingANetworkEntry_data()
+    {
+        QTest::addColumn<QString>("media");
+        QTest::addColumn<bool>("played");
+        QTest::addColumn<QString>("sidePage");
+        QTest::newRow("player media") << "http%3A//h/qvod/a.mp4" << true << "pp.htm?12-1-5-%u5927-0";
+        QTest::newRow("web source") << "http%3A//h/media/a.mp4" << false << "pp.htm?12-1-5-%u5927-16";
+    }
+    void openingANetworkEntry()
+    {
+        QFETCH(QString, media);
+        QFETCH(bool, played);
+        QFETCH(QString, sidePage);
+        MainWindowFixture f;
+        f.home.write("date.dat", ("12|%u5927|%u7B2C5%u96C6|" + media + "|1|5|300\r\n").toUtf8());
+        view(f, 5)->clickLink("open://1/");
+        QCOMPARE(view(f, 5)->loads.last(), ServiceBaseUrl() + sidePage);
+        QCOMPARE(f.state().SourceKind, 1);
+        QCOMPARE(f.state().PlaybackTab, 1);
+        if (played) {
+            QCOMPARE(f.player->media, "http://h/qvod/a.mp4");
+            QCOMPARE(f.state().ResumePosition, 300);
+            QCOMPARE(f.state().EpisodeKey, QString("12-1-5-%u5927"));
+            QCOMPARE(f.state().ItemKey, QString("12"));
+            QCOMPARE(f.state().WebPlayMode, 0);
+            QCOMPARE(f.w().bo_name->text(), QString::fromUtf8("大-第5集"));
+        } else {
+            QVERIFY(f.player->media.isEmpty());
+            QCOMPARE(f.state().WebPlayMode, 1);
+            QCOMPARE(f.state().ItemKey, QString("0"));
+        }
+    }
+
+    void endOfEpisode_data()
+    {
+        QTest::addColumn<QString>("autoPlay");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("portalLoad");
+        QTest::addColumn<QString>("sideLoad");
+        QTest::newRow("auto play off") << "1" << EpisodeLink << "" << "";
+        QTest::newRow("last episode") << "2" << "1" << "" << "";
+        QTest::newRow("not known: the play page continues") << "2" << "0" << "" << "pp.htm?12-1-5-abc-16";
+        QTest::newRow("lookup failed") << "2" << "3" << "" << "pp.htm?12-1-5-abc-16";
+    }
+    void endOfEpisode()
+    {
+        QFETCH(QString, autoPlay);
+        QFETCH(QString, next);
+        QFETCH(QString, portalLoad);
+        QFETCH(QString, sideLoad);
+        MainWindowFixture f(("[S_q]\r\nts=1\r\ns_bo=" + autoPlay + "\r\n").toUtf8());
+        f.state().EpisodeKey = "12-1-5-abc";
+        f.state().NextEpisodeLink = next;
+        f.w().Timer1->stop();
+        const int sideLoads = view(f, 5)->loads.size();
+        QVERIFY(view(f, 2)->clickLink(SentinelUrl()));
+        QCOMPARE(f.w().Timer1->isActive(), autoPlay != "2");
+        QCOMPARE(view(f, 5)->loads.size() > sideLoads, !sideLoad.isEmpty());
+        if (!sideLoad.isEmpty())
+            QCOMPARE(view(f, 5)->loads.last(), ServiceBaseUrl() + sideLoad);
+    }
+
+    void endOfEpisodeStartsTheNextOne()
+    {
+        MainWindowFixture f;
+        f.state().EpisodeKey = "12-1-4-%u5927%u8BDD";
+        f.state().NextEpisodeLink = EpisodeLink;
+        QVERIFY(view(f, 2)->clickLink(SentinelUrl()));
+        QCOMPARE(f.player->media, QString("http://127.0.0.1:8431/qvod/a 1.mp4"));
+        QCOMPARE(f.state().EpisodeKey, QString("12-1-5-%u5927%u8BDD"));
+        QVERIFY(f.home.read("date.dat").startsWith("12|"));
+    }
+
+    void contextMenus()
+    {
+        MainWindowFixture f;
+        WebHousekeeping &hooks = f.window->housekeeping();
+        hooks.ContextMenu(3, "delk://2", QPoint(10, 10));
+        hooks.ContextMenu(4, "open://2", QPoint(10, 10));
+        QVERIFY(f.state().MenuLink.isEmpty());
+        hooks.ContextMenu(5, "open://3/", QPoint(10, 10));
+        QCOMPARE(f.state().MenuLink, QString("open://3/"));
+    }
+
+    void portalErrorPanelAndRetry()
+    {
+        MainWindowFixture f;
+        MainWidgets &w = f.w();
+        emit view(f, 1)->navigateError("http://elsewhere.example/");
+        QCOMPARE(f.state().PortalErrorShown, 0);
+        emit view(f, 1)->downloadComplete();
+        QVERIFY(!w.wait->isVisible());
+
+        emit view(f, 1)->navigateError(ServiceBaseUrl() + "pp.htm?1");
+        QCOMPARE(f.state().PortalErrorShown, 1);
+        QVERIFY(w.wait->isVisible());
+        QVERIFY(!w.Pic1->isVisible());
+        QCOMPARE(w.webe->text(), QString::fromUtf8("Error！出错了\r\n\r\n1.请检查你的网络连接\r\n2.软件网络出现了故障\r\n"
+                                                   "3.请点此尝试重新连接\r\n4.请尝试重新启动软件\r\n"));
+        emit view(f, 1)->downloadComplete();   // no longer switches the panels
+        QVERIFY(w.wait->isVisible());
+
+        QTest::mouseClick(w.webe, Qt::LeftButton);
+        QCOMPARE(view(f, 1)->loads.last(), ServiceBaseUrl() + "?30");
+        QVERIFY(w.Pic1->isVisible());
+        QVERIFY(!w.wait->isVisible());
+    }
+
+    void viewsRunSilently()
+    {
+        MainWindowFixture f;
+        for (int n = 1; n <= 5; ++n) {
+            emit view(f, n)->downloadBegin();
+            QVERIFY(view(f, n)->silent);
+        }
+    }
+
+    void commandLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sidePage");   // "" when it is played as a media
+        QTest::addColumn<QString>("media");
+        QTest::newRow("zorb link from the desktop") << "\" zorb://abc-12/\"" << "pp.htm?abc-12" << "";
+        QTest::newRow("no dash: a media") << "zorb://abc" << "" << "zorb://abc";
+        QTest::newRow("upper case scheme: a media") << "ZORB://abc-1" << "" << "ZORB://abc-1";
+        QTest::newRow("file path in quotes") << "\"/v/My Clip.rmvb\"" << "" << "/v/My Clip.rmvb";
+        QTest::newRow("two slashes lose one") << "/v/x//" << "" << "/v/x/";
+    }
+    void commandLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, sidePage);
+        QFETCH(QString, media);
+        MainWindowFixture f;
+        f.window->handoff().l_com(text);
+        QCOMPARE(f.state().PlaybackTab, 1);
+        if (!sidePage.isEmpty()) {
+            QCOMPARE(view(f, 5)->loads.last(), ServiceBaseUrl() + sidePage);
+            QCOMPARE(f.state().SourceKind, 1);
+            QVERIFY(f.player->media.isEmpty());
+        } else {
+            QCOMPARE(f.player->media, media);
+            QCOMPARE(f.state().SourceKind, 2);
+            QCOMPARE(f.state().ItemKey, media);
+            QVERIFY(f.home.read("date_f.dat").startsWith(media.mid(media.lastIndexOf('/') + 1).toUtf8() + "|" + media.toUtf8() + "|0\r\n"));
+        }
+    }
+
+    void commandLineGivenAtStartIsPlayed()
+    {
+        TempHome home;
+        home.write("date.dat", "\r\n");
+        home.write("date_f.dat", "\r\n");
+        FakePlatform fake;
+        HistoryStore history(home.path());
+        BA1 window(fake.platform(), history, home.file("config.ini"), "\"/v/a.mp4\"");
+        QCOMPARE(fake.player.last->media, QString("/v/a.mp4"));
+        QCOMPARE(window.state().SourceKind, 2);
+    }
+
+    void laterCopyHandsOverAndEnds()
+    {
+        TempHome home;
+        FakePlatform fake;
+        fake.instance.first = false;
+        Startup startup(fake.platform(), home.path(), "\" zorb://abc-12/\"");
+        QVERIFY(!startup.run());
+        QCOMPARE(fake.instance.sent, QStringList{"\" zorb://abc-12/\""});
+        QVERIFY(!startup.mainWindow()->isVisible());
+        QVERIFY(fake.webViews.view("Web1")->loads.isEmpty());
+    }
+
+    void firstCopyTakesAHandedOverCommandLine()
+    {
+        MainWindowFixture f;
+        f.window->layout().jian_Click();
+        f.player->media = "/v/old.mp4";
+        f.window->timer3().stop();
+        f.fake.instance.deliver("");
+        QVERIFY(f.window->timer3().isActive());
+        QCOMPARE(f.state().CompactMode, 1);   // an empty command line only brings the window forward
+        QVERIFY(f.player->calls.isEmpty());
+
+        f.fake.instance.deliver("\" zorb://abc-12/\"");
+        QCOMPARE(f.state().CompactMode, 0);
+        QCOMPARE(f.player->calls, QStringList{"stop"});
+        QCOMPARE(view(f, 5)->loads.last(), ServiceBaseUrl() + "pp.htm?abc-12");
+        QVERIFY(f.window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestRouting)
+#include "test_routing.moc"
