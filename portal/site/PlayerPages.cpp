@@ -10,10 +10,10 @@ bool isWebAddress(const QString &address)
     return address.startsWith(QStringLiteral("http://")) || address.startsWith(QStringLiteral("https://"));
 }
 
-QString videoPage(const QString &pageTitle, const QString &heading, const QString &source, bool loop)
+QString videoPage(const QString &pageTitle, const QString &heading, const QString &source, bool loop, const QString &note = QString())
 {
-    const QString body = QStringLiteral("<main><h1>%1</h1><video src=\"%2\" controls autoplay%3></video></main>")
-                             .arg(heading, Html(source), loop ? QStringLiteral(" loop") : QString());
+    const QString body = QStringLiteral("<main><h1>%1</h1><video src=\"%2\" controls autoplay%3></video>%4</main>")
+                             .arg(heading, Html(source), loop ? QStringLiteral(" loop") : QString(), note);
     return PortalPage(pageTitle, body, false, QStringLiteral("dark"));
 }
 
@@ -40,8 +40,8 @@ HttpResponse LiveTvPage(const Catalogue &catalogue, const QString &host, const Q
     if (!channel)
         return ErrorPage(404, QStringLiteral("没有这个频道。"));
     const QString heading = QStringLiteral("%1 <span class=\"badge\">直播</span>").arg(Html(channel->name));
-    return HttpResponse::html(200, videoPage(channel->name, heading,
-                                             QStringLiteral("http://%1/media/%2").arg(host, channel->clip), true));
+    const QString guide = QStringLiteral("<p class=\"meta\">节目单：19:00 佐比嘟新闻 · 19:30 天气预报 · 20:00 黄金剧场 · 22:00 深夜电影</p>");
+    return HttpResponse::html(200, videoPage(channel->name, heading, QStringLiteral("http://%1/media/%2").arg(host, channel->clip), true, guide));
 }
 
 QString ChannelListPage(const Catalogue &catalogue, const QString &host)
