@@ -1,0 +1,179 @@
+#include "history/HistoryCommands.h"
+
+#include "app/MainState.h"
+#include "app/TextNumber.h"
+#include "history/HistoryLines.h"
+#include "history/HistoryStore.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/WebView.h"
+#include "shell/MainWidgets.h"
+#include "shell/PictureButton.h"
+#include "shell/TitleBar.h"
+#include "web/EscapeText.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <climits>
+
+namespace {
+
+const QString QuestionTitle = QStringLiteral("提示：");
+const QString ClearLocalQuestion = QStringLiteral("确定要删除全部[本地播放]列表吗？");
+const QString ClearNetworkQuestion = QStringLiteral("确定要删除全部[网络任务]列表吗？");
+const QString DeleteFailedNotice = QStringLiteral("部分文件可能正在使用中，未删除成功！请手动删除！");
+const QString CrLf = QStringLiteral("\r\n");
+
+// Two spellings of one folder ("/x/Media" and " /x/Media/ ") are the same folder.
+bool sameFolder(const QString &a, const QString &b)
+{
+    return QDir::cleanPath(a.trimmed()) == QDir::cleanPath(b.trimmed());
+}
+
+int lineNumber(const QString &text)
+{
+    const qint64 number = TextToNumber(text);
+    return number > 0 && number <= INT_MAX ? int(number) : 0;
+}
+
+} // namespace
+
+HistoryCommands::HistoryCommands(MainWidgets &w, MainState &state, HistoryStore &history, TitleBar &titleBar,
+                                 Dialogs &dialogs, Desktop &desktop, Balloon balloon, const QString &settingsPath,
+                                 QMenu *listToolsMenu, const DownloadPlaces &places, QObject *parent)
+    : QObject(parent), w(w), m_state(state), m_history(history), m_titleBar(titleBar), m_dialogs(dialogs),
+      m_desktop(desktop), m_balloon(std::move(balloon)), m_settingsPath(settingsPath), m_listTools(listToolsMenu),
+      m_places(places)
+{
+}
+
+bool HistoryCommands::localListInView() const
+{
+    return w.qk->text().contains(QStringLiteral("列表"));
+}
+
+bool HistoryCommands::clearList(const QString &fileName)
+{
+    if (!QFileInfo::exists(QDir(m_history.folder()).filePath(fileName)))
+        return false;
+    m_history.ClearList(fileName);
+    return true;
+}
+
+void HistoryCommands::qk_Click()
+{
+    QPalette palette = w.qk->palette();
+    palette.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    w.qk->setPalette(palette);
+    if (!localListInView()) {
+        if (m_listTools)
+            m_listTools->popup(QCursor::pos());
+        return;
+    }
+    if (m_dialogs.askYesNo(QuestionTitle, ClearLocalQuestion))
+        clearList(HistoryStore::LocalFile);
+}
+
+void HistoryCommands::qk_xl()
+{
+    if (localListInView() || !m_dialogs.askYesNo(QuestionTitle, ClearNetworkQuestion))
+        return;
+    if (clearList(HistoryStore::NetworkFile) && m_state.SourceKind != 1)
+        w.web[5]->refresh();
+}
+
+std::optional<QString> HistoryCommands::engineDownloadFolder()
+{
+    if (m_state.QvodFolder.isEmpty())
+        m_state.QvodFolder = EngineFolderFromSettings(m_settingsPath, m_places.defaultEngineFolder);
+    const QString xml = QDir(m_state.QvodFolder).filePath(QStringLiteral("QvodPlayer.xml"));
+    if (!QFileInfo::exists(xml))
+        return std::nullopt;
+    return FindDownloadFolder(xml);
+}
+
+void HistoryCommands::qk_xw()
+{
+    const QString folder = engineDownloadFolder().value_or(m_places.firstMediaFolder);
+    if (ListFolderFiles(folder, QStringLiteral("*")).isEmpty())
+        return;
+    if (w.npc[4]->toolTip() == QStringLiteral("取消置顶"))
+        m_titleBar.npc_Click(4);
+    m_desktop.openFolder(folder);
+}
+
+void HistoryCommands::forwardMenuLink(const QString &scheme)
+{
+    if (!m_menuLink.contains(QStringLiteral("//")))
+        return;
+    w.web[3]->navigate(scheme + QString(m_menuLink).remove(QStringLiteral("open://")));
+}
+
+void HistoryCommands::CCC_Click()
+{
+    forwardMenuLink(QStringLiteral("open://"));
+}
+
+void HistoryCommands::ddd_Click()
+{
+    forwardMenuLink(QStringLiteral("delk://"));
+}
+
+bool HistoryCommands::askToDelete(const QString &folder, const QStringList &names)
+{
+    QString text = QStringLiteral("确定要删除 [") + folder + QStringLiteral("] 下面的这些文件吗？") + CrLf + CrLf;
+    for (const QString &name : names)
+        text += name + CrLf;
+    return m_dialogs.askYesNo(QuestionTitle, text);
+}
+
+void HistoryCommands::deleteDownloadedFiles(const QString &prefix)
+{
+    const std::optional<QString> download = engineDownloadFolder();
+    if (download) {
+        const QStringList names = MatchingFiles(*download, prefix);
+        if (!names.isEmpty()) {
+            if (askToDelete(*download, names)) {
+                if (!DeleteFolderFiles(*download, names) && m_balloon)
+                    m_balloon(DeleteFailedNotice);
+            } else if (!ListFolderFiles(*download, QStringLiteral("*")).isEmpty()) {
+                m_desktop.openFolder(*download);
+            }
+        }
+    }
+    // The fixed media folders: no notice for what cannot be deleted there, nothing opened on No.
+    for (const QString &folder : {m_places.firstMediaFolder, m_places.secondMediaFolder}) {
+        if (download && sameFolder(folder, *download))
+            continue;
+        const QStringList names = MatchingFiles(folder, prefix);
+        if (!names.isEmpty() && askToDelete(folder, names))
+            DeleteFolderFiles(folder, names);
+    }
+}
+
+void HistoryCommands::eee_Click()
+{
+    if (!m_menuLink.contains(QStringLiteral("//")))
+        return;
+    QString n = m_menuLink;
+    n.remove(QStringLiteral("open://")).remove(QStringLiteral("delk://"));
+    if (n.endsWith(u'/'))
+        n.chop(1);
+    if (!QFileInfo::exists(QDir(m_history.folder()).filePath(HistoryStore::NetworkFile)))
+        return;
+    const QByteArray line = m_history.Line(HistoryStore::NetworkFile, lineNumber(n)).value_or(QByteArray());
+    const QString baseName = DownloadBaseName(UnescapeText(QString::fromUtf8(HistoryLines::field(line, 3))));
+    if (baseName.isEmpty()) {
+        w.web[3]->navigate(QStringLiteral("delk://") + n);
+        return;
+    }
+    deleteDownloadedFiles(DownloadPrefix(baseName));
+    QCoreApplication::processEvents();
+    w.web[3]->navigate(QStringLiteral("delk://") + n);
+    if (m_state.SourceKind != 1)
+        w.web[5]->refresh();
+}
