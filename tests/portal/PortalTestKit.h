@@ -3,6 +3,7 @@
 // talking raw HTTP to a running one, and reading links the way the client does.
 #include "http/HttpMessage.h"
 #include "web/EscapeText.h"
+#include "web/PrivateLinks.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -68,23 +69,17 @@ inline QStringList linksWith(const QString &html, const QString &scheme)
     return chosen;
 }
 
-// The client's reading of a private link: every scheme text removed, one trailing "/" removed, split.
-inline QStringList linkFields(QString link, const QString &scheme, const QString &separator)
-{
-    link.remove(scheme);
-    if (link.endsWith(u'/'))
-        link.chop(1);
-    return link.split(separator);
-}
-
-inline QStringList ozlavodFields(const QString &link)
-{
-    return linkFields(link, QStringLiteral("ozlavod://"), QStringLiteral("-"));
-}
-
+// The seven fields of an episode link, as the client's own link parser reads them.
 inline QStringList razeriFields(const QString &link)
 {
-    return linkFields(link, QStringLiteral("razeri://"), QStringLiteral("&&&"));
+    const PrivateLinks::EpisodeLink e = PrivateLinks::ParseEpisodeLink(link);
+    return {e.kind, e.media, e.title, e.episode, e.id, e.v, e.v1};
+}
+
+// How many "&&&" fields an episode link carries (the client reads the first seven).
+inline int razeriFieldCount(const QString &link)
+{
+    return int(PrivateLinks::Payload(link, QStringLiteral("razeri://")).split(QStringLiteral("&&&")).size());
 }
 
 // A reply read off the wire.

@@ -55,15 +55,13 @@ private slots:
         QSet<int> seen;
         for (const QString &link : linksWith(html, QStringLiteral("ozlavod://"))) {
             QVERIFY2(link.startsWith(QStringLiteral("ozlavod://")), qPrintable(link));
-            const QStringList fields = ozlavodFields(link);
-            QVERIFY2(fields.size() >= 4, qPrintable(link));
-            bool numeric = false;
-            const int id = fields[0].toInt(&numeric);
-            QVERIFY(numeric);
+            const PrivateLinks::TitleLink parsed = PrivateLinks::ParseTitleLink(link);
+            const int id = int(parsed.id);
             const Title *title = m_catalogue.title(id);
-            QVERIFY(title);
+            QVERIFY2(title, qPrintable(link));
             // The client reads the title as the fourth "-" field: a title with "-" arrives cut there.
-            QCOMPARE(UnescapeText(fields[3]), title->name.section(u'-', 0, 0));
+            QCOMPARE(UnescapeText(parsed.title), title->name.section(u'-', 0, 0));
+            const QStringList fields = PrivateLinks::Payload(link, QStringLiteral("ozlavod://")).split(u'-');
             QCOMPARE(UnescapeText(fields.mid(3).join(u'-')), title->name);
             seen.insert(id);
         }
@@ -103,8 +101,8 @@ private slots:
         const QStringList found = linksWith(html, QStringLiteral("razeri://"));
         QCOMPARE(found.size(), links);
         for (const QString &link : found) {
+            QCOMPARE(razeriFieldCount(link), 7);
             const QStringList f = razeriFields(link);
-            QCOMPARE(f.size(), 7);
             const int v = f[5].toInt(), v1 = f[6].toInt();
             QVERIFY(v >= 1 && v <= title->sources.size());
             const Source &source = title->sources.at(v - 1);
