@@ -75,6 +75,7 @@ private slots:
     void navigationErrorNamesFailingUrl();
     void contextMenuReportsLinkUnderPointer_data();
     void contextMenuReportsLinkUnderPointer();
+    void contextMenuInSubFrameReachesView();
     void silentModeShowsNoDialog_data();
     void silentModeShowsNoDialog();
     void alertShowsDialogWhenNotSilent();
@@ -336,7 +337,8 @@ void TestWebEngineView::contextMenuReportsLinkUnderPointer()
     QWidget *input = view->widget()->focusProxy();
     QVERIFY(input);
     QVERIFY(WebTestKit::waitForPointer(view, where));
-    QTest::mouseClick(input, Qt::RightButton, {}, where);
+    QTest::mousePress(input, Qt::RightButton, {}, where);
+    QTest::mouseRelease(input, Qt::RightButton, {}, where, 50);
 
     QTRY_COMPARE(menus.count(), 1);
     QCOMPARE(menus.first().at(0).toString(), href);
@@ -347,6 +349,24 @@ void TestWebEngineView::contextMenuReportsLinkUnderPointer()
     QCOMPARE(menus.count(), 1);
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY(!(qobject_cast<QMenu *>(top) && top->isVisible()));
+}
+
+void TestWebEngineView::contextMenuInSubFrameReachesView()
+{
+    // The page's own menu event in a frame (as a right click there raises it).
+    WebView *view = makeView("Web5");
+    m_server.setPage("menu.htm", pageWithLink("open://5/"));
+    m_server.setPage("menu-frame.htm", pageWithFrame("menu.htm"));
+    QVERIFY(navigateAndWait(view, m_server.url("menu-frame.htm")));
+    QSignalSpy menus(view, &WebView::contextMenuRequested);
+
+    QCOMPARE(evaluate(view, "document.getElementById('frame').contentDocument.getElementById('link').dispatchEvent("
+                            "new MouseEvent('contextmenu', {bubbles: true, cancelable: true, screenX: 321, screenY: 54}))")
+                 .toBool(),
+             false); // cancelled: the engine's menu stays away
+    QTRY_COMPARE(menus.count(), 1);
+    QCOMPARE(menus.first().at(0).toString(), QStringLiteral("open://5/"));
+    QCOMPARE(menus.first().at(1).toPoint(), QPoint(321, 54));
 }
 
 void TestWebEngineView::silentModeShowsNoDialog_data()
