@@ -24,13 +24,13 @@ QString FindDownloadFolder(const QString &xmlPath)
         return QString();
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine());
-        const int at = line.indexOf(Attribute);
+        const qsizetype at = line.indexOf(Attribute);
         if (at < 0)
             continue;
-        const int open = at + Attribute.size();
+        const qsizetype open = at + Attribute.size();
         if (line.mid(open, 1) != QStringLiteral("\""))
             return QString();
-        const int close = line.indexOf(u'"', open + 1);
+        const qsizetype close = line.indexOf(u'"', open + 1);
         if (close < 0)
             return QString();
         // The engine writes a quote inside the value as &quot;.
@@ -83,13 +83,13 @@ QString DownloadPrefix(const QString &baseName)
 
 QString FileNameOfPath(const QString &path)
 {
-    const int slash = path.lastIndexOf(u'/');
+    const qsizetype slash = path.lastIndexOf(u'/');
     return slash < 0 ? QString() : path.mid(slash + 1);
 }
 
 QString NameWithoutExtension(const QString &fileName)
 {
-    const int dot = fileName.lastIndexOf(u'.');
+    const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot < 0 ? QString() : fileName.left(dot);
 }
 
