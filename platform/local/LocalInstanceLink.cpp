@@ -112,5 +112,7 @@ void LocalInstanceLink::readMessage(QLocalSocket *peer)
     peer->write(QByteArray(1, Acknowledgement));
     peer->flush();  // on its way even when the handler ends this program
     peer->disconnectFromServer();
-    emit executeRequested(commandLine);
+    // Handled from the event loop, outside the socket's own signal: the handler may run
+    // event loops of its own.
+    QMetaObject::invokeMethod(this, [this, commandLine] { emit executeRequested(commandLine); }, Qt::QueuedConnection);
 }

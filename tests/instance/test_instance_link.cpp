@@ -128,7 +128,7 @@ private slots:
         requests.clear();
         auto copy = startCopy(name, {"still-here"});
         QCOMPARE(finishCopy(*copy), QStringList{"sent"});
-        QCOMPARE(requests.size(), 1);
+        QTRY_COMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).at(0).toString(), QString("still-here"));
     }
 
@@ -144,11 +144,34 @@ private slots:
 
         auto copy = startCopy(name, {"past-the-silent-one"});
         QCOMPARE(finishCopy(*copy), QStringList{"sent"});
-        QCOMPARE(requests.size(), 1);
+        QTRY_COMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).at(0).toString(), QString("past-the-silent-one"));
         // The running copy ends the silent connection by itself.
         QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 10000);
         QCOMPARE(requests.size(), 1);
+    }
+
+    void handOffWhileHandlingAnother()
+    {
+        const QString name = uniqueName();
+        LocalInstanceLink first(name);
+        QVERIFY(first.claimFirstCopy());
+        QStringList received;
+        QStringList secondReport;
+        // The handler of the first hand-off runs events (as a blocking fetch does) while
+        // another copy hands its command line over.
+        connect(&first, &InstanceLink::executeRequested, this, [&](const QString &commandLine) {
+            received << commandLine;
+            if (received.size() == 1) {
+                auto second = startCopy(name, {"two"});
+                secondReport = finishCopy(*second);
+            }
+        });
+        auto copy = startCopy(name, {"one"});
+        QCOMPARE(finishCopy(*copy), QStringList{"sent"});
+        QTRY_COMPARE(secondReport, QStringList{"sent"});
+        QTest::qWait(100);
+        QCOMPARE(received, (QStringList{"one", "two"}));
     }
 
     void copiesStartingTogetherHaveOneFirst_data()
@@ -224,7 +247,7 @@ private slots:
         QSignalSpy requests(&next, &InstanceLink::executeRequested);
         auto copy = startCopy(name, {"after-the-crash"});
         QCOMPARE(finishCopy(*copy), QStringList{"sent"});
-        QCOMPARE(requests.size(), 1);
+        QTRY_COMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).at(0).toString(), QString("after-the-crash"));
     }
 
