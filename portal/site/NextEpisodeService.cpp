@@ -27,8 +27,9 @@ QByteArray NextEpisodeReply(const Catalogue &catalogue, const QString &host, con
         return "error: no such source or episode";
     const int next = episode + 1;
     if (next <= title->availableEpisodes()) {
-        const Episode &e = title->sources.at(source).episodes.at(next - 1);
-        return (EscapeText(e.name) + u'$' + MediaAddress(host, e.clip)).toUtf8();
+        const Source &s = title->sources.at(source);
+        const Episode &e = s.episodes.at(next - 1);
+        return (EscapeText(e.name) + u'$' + MediaAddress(host, e.clip, s.kind)).toUtf8();
     }
     if (title->airing && next <= title->plannedEpisodes())
         return "0";

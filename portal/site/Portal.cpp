@@ -77,8 +77,8 @@ HttpResponse Portal::route(const HttpRequest &request)
         icon.contentType = "image/svg+xml";
         return icon;
     }
-    if (path.startsWith("/media/"))
-        return m_media.serve(path.mid(7), request.headers.value("range"));
+    if (path.startsWith("/media/") || path.startsWith("/qvod/"))
+        return m_media.serve(path.mid(path.indexOf('/', 1) + 1), request.headers.value("range"));
     return ErrorPage(404, QStringLiteral("没有这个页面。"));
 }
 

@@ -19,9 +19,10 @@ QString RazeriLink(const Title &title, int source, int episode, const QString &m
     return QStringLiteral("razeri://") + fields.join(QStringLiteral("&&&"));
 }
 
-QString MediaAddress(const QString &host, const QString &clip)
+QString MediaAddress(const QString &host, const QString &clip, const QString &kind)
 {
-    return QStringLiteral("http://%1/media/%2").arg(host, clip);
+    const QString folder = kind == QStringLiteral("qvod") ? QStringLiteral("qvod") : QStringLiteral("media");
+    return QStringLiteral("http://%1/%2/%3").arg(host, folder, clip);
 }
 
 namespace {

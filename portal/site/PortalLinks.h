@@ -14,7 +14,10 @@ QString OzlavodLink(const Title &title);
 QString RazeriLink(const Title &title, int source, int episode, const QString &mediaAddress);
 
 // The http address of a clip on this portal, as reached through the given Host header.
-QString MediaAddress(const QString &host, const QString &clip);
+// Clips of a source the client's own player plays (kind "qvod") are addressed under
+// "/qvod/", the others under "/media/": the client tells the two apart by "qvod" in
+// the address when it plays an entry of its history again.
+QString MediaAddress(const QString &host, const QString &clip, const QString &kind);
 
 // The play page's query "<id>-<v>-<v1>-<escaped title>-<marker>"; the title may itself contain "-".
 struct PlayPageQuery

@@ -108,7 +108,8 @@ private slots:
             const Source &source = title->sources.at(v - 1);
             QVERIFY(v1 >= 1 && v1 <= title->availableEpisodes());
             QCOMPARE(f[0], source.kind);
-            QCOMPARE(UnescapeText(f[1]), QStringLiteral("http://127.0.0.1:8431/media/") + source.episodes.at(v1 - 1).clip);
+            const QString folder = source.kind == QStringLiteral("qvod") ? QStringLiteral("qvod") : QStringLiteral("media");
+            QCOMPARE(UnescapeText(f[1]), QStringLiteral("http://127.0.0.1:8431/%1/").arg(folder) + source.episodes.at(v1 - 1).clip);
             QCOMPARE(UnescapeText(f[2]), title->name);
             QCOMPARE(UnescapeText(f[3]), source.episodes.at(v1 - 1).name);
             QCOMPARE(f[4], QString::number(id));

@@ -176,10 +176,10 @@ private slots:
         QCOMPARE(reply.body, QByteArray("0"));
         QCOMPARE(reply.headers.value("content-length"), QByteArray("1"));
         const QByteArray next = fetch("/h.asp?id=101&v=0&v1=1").body;
-        QCOMPARE(next, "%u7B2C02%u96C6$http://127.0.0.1:" + QByteArray::number(m_portal.port) + "/media/t101e02.mp4");
+        QCOMPARE(next, "%u7B2C02%u96C6$http://127.0.0.1:" + QByteArray::number(m_portal.port) + "/qvod/t101e02.mp4");
         // A Host header without a port still yields addresses on the portal's port.
         const RawReply portless = exchange(m_portal.port, "GET /h.asp?id=101&v=0&v1=1 HTTP/1.1\r\nHost: localhost\r\n\r\n");
-        QCOMPARE(portless.body, "%u7B2C02%u96C6$http://localhost:" + QByteArray::number(m_portal.port) + "/media/t101e02.mp4");
+        QCOMPARE(portless.body, "%u7B2C02%u96C6$http://localhost:" + QByteArray::number(m_portal.port) + "/qvod/t101e02.mp4");
     }
 
     void hostilePathsStayInsideTheMediaFolder_data()

@@ -44,15 +44,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("query");
         QTest::addColumn<QByteArray>("expected");
+        // Clips of the client's own player are under /qvod/, those of the web player under /media/.
+        const QByteArray player = "$http://127.0.0.1:8431/qvod/";
         const QByteArray media = "$http://127.0.0.1:8431/media/";
-        QTest::newRow("second episode") << QByteArray("id=101&v=0&v1=1") << "%u7B2C02%u96C6" + media + "t101e02.mp4";
+        QTest::newRow("second episode") << QByteArray("id=101&v=0&v1=1") << "%u7B2C02%u96C6" + player + "t101e02.mp4";
         QTest::newRow("second source") << QByteArray("id=101&v=1&v1=5") << "%u7B2C06%u96C6" + media + "t101e06.mp4";
-        QTest::newRow("from nothing to the first") << QByteArray("id=102&v=0&v1=0") << "%u7B2C01%u96C6" + media + "t102e01.mp4";
-        QTest::newRow("title with a hyphen") << QByteArray("id=102&v=0&v1=3") << "%u7B2C04%u96C6" + media + "t102e04.mp4";
+        QTest::newRow("from nothing to the first") << QByteArray("id=102&v=0&v1=0") << "%u7B2C01%u96C6" + player + "t102e01.mp4";
+        QTest::newRow("title with a hyphen") << QByteArray("id=102&v=0&v1=3") << "%u7B2C04%u96C6" + player + "t102e04.mp4";
         QTest::newRow("last episode") << QByteArray("id=101&v=0&v1=6") << QByteArray("1");
         QTest::newRow("past the end") << QByteArray("id=102&v=0&v1=40") << QByteArray("1");
         QTest::newRow("film") << QByteArray("id=201&v=0&v1=1") << QByteArray("1");
-        QTest::newRow("airing, out") << QByteArray("id=103&v=0&v1=2") << "%u7B2C03%u96C6" + media + "t103e03.mp4";
+        QTest::newRow("airing, out") << QByteArray("id=103&v=0&v1=2") << "%u7B2C03%u96C6" + player + "t103e03.mp4";
         QTest::newRow("airing, not out yet") << QByteArray("id=103&v=0&v1=3") << QByteArray("0");
         QTest::newRow("airing, final episode") << QByteArray("id=103&v=0&v1=6") << QByteArray("1");
         QTest::newRow("keys in another order") << QByteArray("v1=1&v=0&id=104") << "%u7B2C02%u96C6" + media + "t104e02.mp4";
@@ -114,7 +116,7 @@ private slots:
     {
         QCOMPARE(reply("/h.asp?id=103&v=0&v1=3"), QByteArray("0"));
         QCOMPARE(reply("/admin/release?id=103"), QByteArray("4"));
-        QVERIFY(reply("/h.asp?id=103&v=0&v1=3").endsWith("/media/t103e04.mp4"));
+        QVERIFY(reply("/h.asp?id=103&v=0&v1=3").endsWith("/qvod/t103e04.mp4"));
         QCOMPARE(reply("/h.asp?id=103&v=0&v1=4"), QByteArray("0"));
         QCOMPARE(m_portal->handle(get("/admin/release?id=101")).status, 404); // finished series
         QCOMPARE(reply("/admin/reset"), QByteArray("ok"));
