@@ -4,6 +4,7 @@
 #include "app/ServiceAddresses.h"
 #include "app/settings/Settings.h"
 #include "history/DisplayWidth.h"
+#include "history/HistoryCommands.h"
 #include "history/HistoryStore.h"
 #include "platform/Dialogs.h"
 #include "platform/InstanceLink.h"
@@ -55,6 +56,29 @@ QLabel *label(const char *name, const QString &text, QWidget *parent)
     label->adjustSize();
     return label;
 }
+
+// Sees the keys pressed in the main window before its widgets do.
+class KeyPreview : public QObject
+{
+public:
+    KeyPreview(std::function<bool(int)> keyPressed, QWidget *window)
+        : m_keyPressed(std::move(keyPressed)), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != static_cast<QObject *>(m_window->windowHandle()))
+            return false;
+        static const QHash<int, int> codes{{Qt::Key_Space, SeekVolumeKeys::SpaceKey}, {Qt::Key_Left, SeekVolumeKeys::LeftKey},
+                                           {Qt::Key_Up, SeekVolumeKeys::UpKey}, {Qt::Key_Right, SeekVolumeKeys::RightKey},
+                                           {Qt::Key_Down, SeekVolumeKeys::DownKey}};
+        return m_keyPressed(codes.value(static_cast<QKeyEvent *>(event)->key(), 0));
+    }
+
+private:
+    std::function<bool(int)> m_keyPressed;
+    QWidget *m_window;
+};
 
 const char *const ButtonTips[13] = {"最小化", "最大化", "关闭", "换肤", "置顶", "菜单", "关闭侧栏", "关闭",
                                     "", "", "", "", ""};
@@ -247,7 +271,8 @@ void BA1::buildPlayback()
     connect(&m_timer1, &QTimer::timeout, m_monitor.get(), &StatusMonitor::Timer1_Timer);
     connect(&m_timer2, &QTimer::timeout, m_continuation.get(), &Continuation::Timer2_Timer);
     connect(&m_timer4, &QTimer::timeout, m_continuation.get(), &Continuation::Timer4_Timer);
-    qApp->installEventFilter(this);
+    m_keyPreview.reset(new KeyPreview([this](int key) { return m_seekKeys->keyPressed(key); }, this));
+    qApp->installEventFilter(m_keyPreview.get());
 }
 
 void BA1::buildRouting()
@@ -260,6 +285,14 @@ void BA1::buildRouting()
     m_housekeeping->install();
     m_handoff = std::make_unique<CommandHandoff>(w, m_state, *m_layout, *m_titleBar, *m_transport, *m_mediaStart,
                                                  m_timer3);
+    m_historyCommands = std::make_unique<HistoryCommands>(
+        w, m_state, m_history, *m_titleBar, *m_platform.dialogs, *m_platform.desktop,
+        [this](const QString &text) { m_monitor->ShowTrayBalloon(text); }, m_settingsPath, m_menus->c_fie);
+    connect(m_menus->renwub, &QAction::triggered, m_historyCommands.get(), &HistoryCommands::qk_xl);
+    connect(m_menus->wenjianb, &QAction::triggered, m_historyCommands.get(), &HistoryCommands::qk_xw);
+    connect(m_menus->c_f, &QAction::triggered, m_historyCommands.get(), &HistoryCommands::CCC_Click);
+    connect(m_menus->c_shan, &QAction::triggered, m_historyCommands.get(), &HistoryCommands::ddd_Click);
+    connect(m_menus->c_shan2, &QAction::triggered, m_historyCommands.get(), &HistoryCommands::eee_Click);
     if (m_platform.instance)
         connect(m_platform.instance, &InstanceLink::executeRequested, m_handoff.get(), &CommandHandoff::LinkExecute);
 }
@@ -396,12 +429,6 @@ void BA1::mouseReleaseEvent(QMouseEvent *event)
 
 bool BA1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched == static_cast<QObject *>(windowHandle())) {
-        static const QHash<int, int> codes{{Qt::Key_Space, SeekVolumeKeys::SpaceKey}, {Qt::Key_Left, SeekVolumeKeys::LeftKey},
-                                           {Qt::Key_Up, SeekVolumeKeys::UpKey}, {Qt::Key_Right, SeekVolumeKeys::RightKey},
-                                           {Qt::Key_Down, SeekVolumeKeys::DownKey}};
-        return m_seekKeys->keyPressed(codes.value(static_cast<QKeyEvent *>(event)->key(), 0));
-    }
     auto *widget = qobject_cast<QWidget *>(watched);
     if (event->type() == QEvent::MouseMove) {
         m_titleBar->surfaceHovered(widget);
@@ -410,6 +437,8 @@ bool BA1::eventFilter(QObject *watched, QEvent *event)
             m_layout->jian_Click();
         else if (widget == w.jbi)
             m_layout->jbi_Click();
+        else if (widget == w.qk)
+            m_historyCommands->qk_Click();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 
 class BorderlessFrame;
 class CommandHandoff;
+class HistoryCommands;
 class LinkRouter;
 class WebHousekeeping;
 class Continuation;
@@ -55,6 +56,7 @@ public:
     LinkRouter &router() { return *m_router; }
     WebHousekeeping &housekeeping() { return *m_housekeeping; }
     CommandHandoff &handoff() { return *m_handoff; }
+    HistoryCommands &historyCommands() { return *m_historyCommands; }
     // True when another copy was already running: this one handed over its command line.
     bool isSecondCopy() const { return m_secondCopy; }
 
@@ -102,6 +104,8 @@ private:
     std::unique_ptr<LinkRouter> m_router;
     std::unique_ptr<WebHousekeeping> m_housekeeping;
     std::unique_ptr<CommandHandoff> m_handoff;
+    std::unique_ptr<HistoryCommands> m_historyCommands;
+    std::unique_ptr<QObject> m_keyPreview;
     QString m_commandLine;
     bool m_secondCopy = false;
     PopupMenus *m_menus = nullptr;

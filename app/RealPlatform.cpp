@@ -12,5 +12,5 @@ RealPlatform::RealPlatform()
 
 Platform RealPlatform::platform()
 {
-    return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power};
+    return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power, &instance};
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Platform.h"
 #include "platform/dbus/LogindPowerControl.h"
+#include "platform/local/LocalInstanceLink.h"
 #include "platform/mpv/MpvPlayerEngine.h"
 #include "platform/procfs/ProcProcessControl.h"
 #include "platform/qt/NetworkUrlFetcher.h"
@@ -27,4 +28,5 @@ struct RealPlatform {
     ProcProcessControl processes;
     SystemTray tray;
     LogindPowerControl power;
+    LocalInstanceLink instance;
 };

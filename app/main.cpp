@@ -1,5 +1,6 @@
 // Zorbidud: a desktop client for the video portal.
 #include "app/AppFolder.h"
+#include "app/CommandLineText.h"
 #include "app/RealPlatform.h"
 #include "app/Startup.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName("Zorbidud");
 
     RealPlatform real;
-    Startup startup(real.platform(), AppFolder());
+    Startup startup(real.platform(), AppFolder(), CommandLineText(QCoreApplication::arguments()));
     if (!startup.run())
         return 0;
     return app.exec();

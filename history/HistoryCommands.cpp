@@ -108,9 +108,9 @@ void HistoryCommands::qk_xw()
 
 void HistoryCommands::forwardMenuLink(const QString &scheme)
 {
-    if (!m_menuLink.contains(QStringLiteral("//")))
+    if (!m_state.MenuLink.contains(QStringLiteral("//")))
         return;
-    w.web[3]->navigate(scheme + QString(m_menuLink).remove(QStringLiteral("open://")));
+    w.web[3]->navigate(scheme + QString(m_state.MenuLink).remove(QStringLiteral("open://")));
 }
 
 void HistoryCommands::CCC_Click()
@@ -157,9 +157,9 @@ void HistoryCommands::deleteDownloadedFiles(const QString &prefix)
 
 void HistoryCommands::eee_Click()
 {
-    if (!m_menuLink.contains(QStringLiteral("//")))
+    if (!m_state.MenuLink.contains(QStringLiteral("//")))
         return;
-    QString n = m_menuLink;
+    QString n = m_state.MenuLink;
     n.remove(QStringLiteral("open://")).remove(QStringLiteral("delk://"));
     if (n.endsWith(u'/'))
         n.chop(1);

@@ -45,9 +45,6 @@ public:
     // "删除已下载文件": deletes the entry's downloaded files after a question per folder, then the entry.
     void eee_Click();
 
-    // The "open://" link of the entry the task-list menu was opened on, as the page reports it.
-    void setMenuLink(const QString &link) { m_menuLink = link; }
-    QString menuLink() const { return m_menuLink; }
 
 private:
     bool localListInView() const;
@@ -67,5 +64,4 @@ private:
     QString m_settingsPath;
     QMenu *m_listTools;
     DownloadPlaces m_places;
-    QString m_menuLink;
 };

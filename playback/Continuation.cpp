@@ -8,6 +8,7 @@
 #include "platform/UrlFetcher.h"
 #include "platform/WebView.h"
 #include "playback/NextEpisode.h"
+#include "playback/VideoCover.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 
@@ -53,8 +54,7 @@ void Continuation::Timer4_Timer()
 
 void Continuation::Timer2_Timer()
 {
-    w.bo_ad->show();
-    w.player->widget()->hide();
+    ShowVideo(w, false);
     w.zhun->setText(QStringLiteral("播放完毕"));
     w.Timer2->stop();
     if (w.bo_but[6]->toolTip().contains(QStringLiteral("已开启"))) {

@@ -8,6 +8,7 @@
 #include "playback/PlayTime.h"
 #include "playback/StatusText.h"
 #include "playback/TransportBar.h"
+#include "playback/VideoCover.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 
@@ -90,15 +91,13 @@ void StatusMonitor::Timer1_Timer()
                 player->setPosition(m_state.ResumePosition);
             m_state.ResumeApplied = 1;
         }
-        w.bo_ad->hide();
-        player->widget()->show();
+        ShowVideo(w, true);
         m_state.ResumePosition = player->position();
         w.next_s->hide();
         w.bo_but[0]->setToolTip(QStringLiteral("暂停"));
         m_transport.setPicture(0, 1);
     } else {
-        w.bo_ad->show();
-        player->widget()->hide();
+        ShowVideo(w, false);
         if (m_lastPlayState <= PlayerControl::Paused) {
             w.bo_but[0]->setToolTip(QStringLiteral("播放"));
             m_transport.setPicture(0, 2);

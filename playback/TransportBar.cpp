@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PlayerControl.h"
 #include "playback/MediaStart.h"
+#include "playback/VideoCover.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 
@@ -42,8 +43,7 @@ void TransportBar::bo_but_Click(int i)
         if (player->mediaUrl().isEmpty())
             return;
         if (button->toolTip() == Pause) {
-            w.bo_ad->show();
-            player->widget()->hide();
+            ShowVideo(w, false);
             player->pause();
             button->setToolTip(Play);
             setPicture(0, 2);
@@ -60,8 +60,7 @@ void TransportBar::bo_but_Click(int i)
     case 1:
         if (player->mediaUrl().isEmpty())
             return;
-        w.bo_ad->show();
-        player->widget()->hide();
+        ShowVideo(w, false);
         if (m_state.ItemKey != QStringLiteral("0") && m_state.CurrentPosition > 0) {
             if (m_state.SourceKind == 1)
                 m_history.SaveNetworkPosition(m_state.ItemKey.toLongLong(), m_state.CurrentPosition);

@@ -218,7 +218,7 @@ private slots:
         f.window->statusMonitor().Timer1_Timer();
         QCOMPARE(f.w().zhun->text(), QString("正在缓冲 (37Kbps/S)   如播放卡，先暂停1-2分钟，等等更流畅"));
         QVERIFY(f.w().bo_ad->isVisible());
-        QVERIFY(!f.player->widget()->isVisible());
+        QVERIFY(f.player->widget()->geometry().intersects(f.w().bo_ad->geometry()));   // covered, not removed
         QVERIFY(f.w().huan->x() < 0);
     }
 

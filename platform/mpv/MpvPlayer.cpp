@@ -5,6 +5,7 @@
 #include "platform/mpv/MpvVideoWidget.h"
 #include "platform/mpv/VideoAdjustPanel.h"
 
+#include <utility>
 #include <QFileInfo>
 
 #include <mpv/client.h>
@@ -51,6 +52,7 @@ MpvPlayer::MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, QWidget *pa
     for (const ObservedProperty &p : ObservedProperties)
         mpv_observe_property(m_mpv, p.id, p.name, p.format);
     connect(m_video, &MpvVideoWidget::leaveFullScreenRequested, this, &MpvPlayer::leaveFullScreen);
+    connect(m_video, &MpvVideoWidget::renderContextReady, this, &MpvPlayer::startPendingLoad);
     mpv_set_wakeup_callback(m_mpv, wakeUp, this);
 }
 
@@ -72,6 +74,7 @@ void MpvPlayer::setMediaUrl(const QString &url)
 {
     m_url = url;
     if (url.isEmpty()) {
+        m_pendingLoad.clear();
         command({"stop"});
         m_facts.session = Session::Idle;
         m_download = nullptr;
@@ -113,7 +116,16 @@ void MpvPlayer::load()
 
     m_loaded = target;
     m_facts.session = Session::Opening;
-    const QByteArray file = target.toUtf8();
+    m_pendingLoad = target.toUtf8();
+    startPendingLoad();
+}
+
+void MpvPlayer::startPendingLoad()
+{
+    // Without its surface libmpv cannot open the video output and drops the media.
+    if (m_pendingLoad.isEmpty() || !m_video->hasRenderContext())
+        return;
+    const QByteArray file = std::exchange(m_pendingLoad, QByteArray());
     mpv_set_property_string(m_mpv, "pause", "no");
     command({"loadfile", file.constData(), "replace"});
 }
@@ -147,6 +159,12 @@ void MpvPlayer::stop()
 {
     if (m_facts.session == Session::Idle || m_facts.session == Session::Failed)
         return;
+    if (!m_pendingLoad.isEmpty()) {
+        m_pendingLoad.clear();
+        m_facts.session = Session::Stopped;
+        m_position = 0;
+        return;
+    }
     m_facts.session = Session::Stopping;
     m_position = 0;
     command({"stop"});

@@ -57,6 +57,8 @@ private slots:
 
 private:
     void load();
+    // Hands the prepared media to libmpv once the video surface can take it.
+    void startPendingLoad();
     void handleEvent(const mpv_event &event);
     void leaveFullScreen();
     void command(std::initializer_list<const char *> args);
@@ -73,6 +75,7 @@ private:
     QString m_url;           // as the caller set it
     MediaAddress m_address;  // as accepted
     QString m_loaded;        // what libmpv was given
+    QByteArray m_pendingLoad; // what libmpv gets once the video surface exists
     QString m_adPageUrl;
     PlaybackFacts m_facts;
     quint64 m_entry = 0;     // libmpv playlist entry of the current media

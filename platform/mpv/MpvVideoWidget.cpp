@@ -59,6 +59,7 @@ void MpvVideoWidget::initializeGL()
         return;
     }
     mpv_render_context_set_update_callback(m_render, onRenderUpdate, this);
+    emit renderContextReady();
 }
 
 void MpvVideoWidget::paintGL()

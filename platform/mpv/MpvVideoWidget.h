@@ -13,9 +13,14 @@ public:
     MpvVideoWidget(mpv_handle *mpv, QWidget *parent);
     ~MpvVideoWidget() override;
 
+    // True once libmpv can draw here (the widget has been shown once).
+    bool hasRenderContext() const { return m_render; }
+
 signals:
     // The user pressed Esc or double-clicked while in full screen.
     void leaveFullScreenRequested();
+    // libmpv can draw from now on.
+    void renderContextReady();
 
 protected:
     void initializeGL() override;

@@ -11,7 +11,7 @@
 PortalProcess::PortalProcess(const QStringList &options)
 {
     m_process.setProgram(QStringLiteral(ZORB_PORTAL_PROGRAM));
-    m_process.setArguments(QStringList{"--port", "0", "--data", QStringLiteral(ZORB_PORTAL_DATA)} + options);
+    m_process.setArguments(QStringList{"--port", "0", "--data", QStringLiteral(ZORB_PORTAL_DATA), "--quiet"} + options);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000))

@@ -2,6 +2,8 @@
 
 #include "app/BA1.h"
 
+#include <QTemporaryDir>
+
 RealWindow::RealWindow(const QString &serviceUrl)
 {
     qputenv("ZORBIDUD_SERVICE_URL", serviceUrl.toUtf8());
@@ -29,5 +31,8 @@ BA1 &RealWindow::window()
 
 void PrepareEndToEndTest()
 {
+    // Copies of the client started by the tests find each other here, never in the user's session.
+    static QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     WebEngineViewFactory::prepareBeforeApplication();
 }

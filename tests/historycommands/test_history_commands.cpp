@@ -544,8 +544,7 @@ private slots:
         QFETCH(bool, play);
         QFETCH(QStringList, asked);
         Commands c;
-        c.commands->setMenuLink(link);
-        QCOMPARE(c.commands->menuLink(), link);
+        c.f.state().MenuLink = link;
         play ? c.commands->CCC_Click() : c.commands->ddd_Click();
         QCOMPARE(c.web3Asked, asked);
     }
@@ -581,7 +580,7 @@ private slots:
         writeFile(c.outside + "target.mp4", "keep");
         QVERIFY(QFile::link(c.outside + "target.mp4", c.downloads + prefix + "-link.mp4"));
         c.dialogs.answers = {true};
-        c.commands->setMenuLink("open://2/");
+        c.f.state().MenuLink = "open://2/";
 
         c.commands->eee_Click();
 
@@ -625,7 +624,7 @@ private slots:
         }
         c.f.state().SourceKind = sourceKind;
         c.dialogs.answers = answers;
-        c.commands->setMenuLink("open://2/");
+        c.f.state().MenuLink = "open://2/";
         const int refreshes = c.web5Refreshes();
 
         c.commands->eee_Click();
@@ -654,7 +653,7 @@ private slots:
         writeFile(c.firstMedia + "abcd02.rmvb");
         writeFile(c.secondMedia + "abcd03.rmvb");
         c.dialogs.answers = {false, true};
-        c.commands->setMenuLink("open://2");
+        c.f.state().MenuLink = "open://2";
 
         c.commands->eee_Click();
 
@@ -689,7 +688,7 @@ private slots:
         writeFile(c.firstMedia + "abcd01.rmvb");
         writeFile(c.secondMedia + "abcd02.rmvb");
         c.dialogs.answers = {false, false};
-        c.commands->setMenuLink("open://2/");
+        c.f.state().MenuLink = "open://2/";
 
         c.commands->eee_Click();
 
@@ -720,7 +719,7 @@ private slots:
         c.f.home.write("date.dat", history + "\r\n");
         for (const QString &folder : {c.downloads, c.firstMedia, c.secondMedia})
             writeFile(folder + "abcdefgh.rmvb");
-        c.commands->setMenuLink(link);
+        c.f.state().MenuLink = link;
         const int refreshes = c.web5Refreshes();
 
         c.commands->eee_Click();
@@ -749,7 +748,7 @@ private slots:
         if (!historyThere)
             QVERIFY(QFile::remove(c.home().file("date.dat")));
         writeFile(c.downloads + "abcd01.rmvb");
-        c.commands->setMenuLink(link);
+        c.f.state().MenuLink = link;
         c.commands->eee_Click();
         QVERIFY(c.dialogs.shown.isEmpty());
         QVERIFY(c.web3Asked.isEmpty());
@@ -786,7 +785,7 @@ private slots:
                 QVERIFY(QFile::link(c.outside + "target.rmvb", searched + "abcd01.rmvb"));
         };
         c.dialogs.answers = {true, true, true};
-        c.commands->setMenuLink("open://2/");
+        c.f.state().MenuLink = "open://2/";
 
         c.commands->eee_Click();
 
