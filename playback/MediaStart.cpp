@@ -1,5 +1,6 @@
 #include "playback/MediaStart.h"
 
+#include "app/EnableTimer.h"
 #include "app/MainState.h"
 #include "history/HistoryStore.h"
 #include "platform/PlayerControl.h"
@@ -28,7 +29,7 @@ void MediaStart::play(const QString &url, const QString &title)
     m_transport.bo_but_Click(1);
     w.player->setMediaUrl(url);
     w.player->play();
-    w.Timer1->start();
+    EnableTimer(w.Timer1);
     w.bo_name->setText(title);
     if (m_state.CompactMode == 1) {
         w.ni_name->setText(title);

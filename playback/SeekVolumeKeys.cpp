@@ -1,5 +1,6 @@
 #include "playback/SeekVolumeKeys.h"
 
+#include "app/EnableTimer.h"
 #include "app/MainState.h"
 #include "platform/PlayerControl.h"
 #include "playback/PlayTime.h"
@@ -164,7 +165,7 @@ bool SeekVolumeKeys::keyPressed(int key)
     default:
         break;
     }
-    w.Timer1->start();
+    EnableTimer(w.Timer1);
     return key == SpaceKey || (key >= LeftKey && key <= DownKey);
 }
 

@@ -1,5 +1,6 @@
 #include "playback/StatusMonitor.h"
 
+#include "app/EnableTimer.h"
 #include "app/MainState.h"
 #include "app/settings/Settings.h"
 #include "platform/PlayerControl.h"
@@ -59,7 +60,7 @@ void StatusMonitor::Timer1_Timer()
     const int position = player->position();
     const int duration = player->duration();
     if (position > duration - 2 && position > 0) {
-        w.Timer2->start();
+        EnableTimer(w.Timer2);
         if (!balloonsOn())
             return;
         if (w.bo_but[6]->toolTip().contains(QStringLiteral("已开启")))

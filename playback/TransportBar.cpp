@@ -1,5 +1,6 @@
 #include "playback/TransportBar.h"
 
+#include "app/EnableTimer.h"
 #include "app/MainState.h"
 #include "history/HistoryStore.h"
 #include "platform/Dialogs.h"
@@ -54,7 +55,7 @@ void TransportBar::bo_but_Click(int i)
             button->setToolTip(Pause);
             setPicture(0, 1);
             w.zhun->setText(QStringLiteral("正在播放"));
-            w.Timer1->start();
+            EnableTimer(w.Timer1);
         }
         break;
     case 1:

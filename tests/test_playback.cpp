@@ -328,6 +328,20 @@ private slots:
         QCOMPARE(f.state().CurrentPosition, 99);
     }
 
+    void endTimerKeepsItsCountWhileTheEndIsSeenAgain()
+    {
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.player->state = PlayerControl::Playing;
+        f.player->length = 100;
+        f.player->pos = 99;
+        f.window->statusMonitor().Timer1_Timer();
+        QTest::qWait(600);
+        f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(f.w().Timer2->isActive());
+        QVERIFY2(f.w().Timer2->remainingTime() < 1600, qPrintable(QString::number(f.w().Timer2->remainingTime())));
+    }
+
     void unknownLengthAtTheStartIsNoEnd()
     {
         MainWindowFixture f;

@@ -1,5 +1,6 @@
 #include "web/LinkRouter.h"
 
+#include "app/EnableTimer.h"
 #include "app/MainState.h"
 #include "app/ServiceAddresses.h"
 #include "app/settings/Settings.h"
@@ -141,7 +142,7 @@ bool LinkRouter::Web2_BeforeNavigate(const QString &url)
 void LinkRouter::EndOfEpisode()
 {
     if (ReadSetting(m_settingsPath, "S_q", "s_bo", "0") != QStringLiteral("2")) {
-        w.Timer1->start();
+        EnableTimer(w.Timer1);
         return;
     }
     const QString &next = m_state.NextEpisodeLink;

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-PortalProcess::PortalProcess(const QStringList &options)
+PortalProcess::PortalProcess(const QStringList &options, int port)
 {
     m_process.setProgram(QStringLiteral(ZORB_PORTAL_PROGRAM));
-    m_process.setArguments(QStringList{"--port", "0", "--data", QStringLiteral(ZORB_PORTAL_DATA), "--quiet"} + options);
+    m_process.setArguments(QStringList{"--port", QString::number(port), "--data", QStringLiteral(ZORB_PORTAL_DATA), "--quiet"} + options);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000))

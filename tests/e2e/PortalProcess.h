@@ -7,8 +7,9 @@
 class PortalProcess
 {
 public:
-    // Starts the portal with extra options (e.g. "--control", "h.asp=fail"); waits until it listens.
-    explicit PortalProcess(const QStringList &options = {});
+    // Starts the portal with extra options (e.g. "--control", "h.asp=fail") on a free port,
+    // or on `port`; waits until it listens.
+    explicit PortalProcess(const QStringList &options = {}, int port = 0);
     ~PortalProcess();
 
     bool isReady() const { return !m_baseUrl.isEmpty(); }

@@ -1,0 +1,211 @@
+// The road of an episode on the real engines against the demo portal: a title clicked on
+// the home page, an episode clicked on its play page, the next episode started by itself,
+// an entry of the history played again where it stopped, a web-player episode, a later
+// copy handing over its command line, the error panel of a dead portal, and the deletion
+// of an entry's downloaded files.
+#include "PortalProcess.h"
+#include "RealWindow.h"
+#include "app/BA1.h"
+#include "app/ServiceAddresses.h"
+#include "history/HistoryCommands.h"
+#include "platform/PlayerControl.h"
+#include "platform/WebView.h"
+#include "playback/TransportBar.h"
+#include "web/WebHousekeeping.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+namespace {
+
+// Runs a script in the page a view shows, as a user's click would.
+void clickInPage(BA1 &window, int view, const QString &selector)
+{
+    auto *engineView = qobject_cast<QWebEngineView *>(window.web(view)->widget());
+    QVERIFY(engineView);
+    engineView->page()->runJavaScript(
+        QStringLiteral("(function(){var a=document.querySelector(%1); if(a) a.click(); return !!a;})()")
+            .arg(QStringLiteral("'") + selector + QStringLiteral("'")));
+}
+
+bool pageShows(BA1 &window, int view, const QString &part)
+{
+    return window.web(view)->currentUrl().contains(part);
+}
+
+} // namespace
+
+class TestEndToEndRoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theRoadOfAnEpisode()
+    {
+        PortalProcess portal;
+        QVERIFY(portal.isReady());
+        RealWindow client(portal.baseUrl());
+        QVERIFY(client.started);
+        BA1 &window = client.window();
+        MainWidgets &w = window.widgets();
+        MainState &state = window.state();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.wait->isVisible(), 15000);   // the portal's home page is in
+
+        // A title of the home page opens its play page beside the player.
+        clickInPage(window, 1, "a[href^=\"ozlavod://101-\"]");
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?101-1-1-"), 15000);
+        QCOMPARE(state.PlaybackTab, 1);
+
+        // An episode of the play page plays in the player and is recorded.
+        QTRY_VERIFY_WITH_TIMEOUT(window.web(5)->currentUrl().endsWith("-11"), 5000);
+        QTest::qWait(1000);
+        clickInPage(window, 5, "a[href*=\"&&&101&&&1&&&1\"]");
+        QTRY_COMPARE_WITH_TIMEOUT(w.bo_name->text(), QString::fromUtf8("星河旅人-第01集"), 15000);
+        QVERIFY(client.home.read("date.dat").startsWith("101|"));
+        QVERIFY(client.home.read("c.htm").contains("星河旅人"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), 15000);
+
+        // It ends, and the next episode starts by itself.
+        const auto diagnosis = [&] {
+            return QStringList{w.bo_name->text(), w.zhun->text(), state.NextEpisodeLink, state.NextMediaUrl,
+                               QString::number(window.player()->position()),
+                               QString::number(window.player()->duration()), window.web(2)->currentUrl()}
+                .join(" | ");
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(w.bo_name->text() == QString::fromUtf8("星河旅人-第02集"),
+                                  qPrintable(diagnosis()),
+                                  30000);
+        QVERIFY(state.EpisodeKey.startsWith("101-1-2-"));
+        QVERIFY(client.home.read("date.dat").startsWith("101|%u661F%u6CB3%u65C5%u4EBA|%u7B2C02%u96C6|"));
+
+        // Stopped mid-way, it plays again from the history where it stopped.
+        QTRY_VERIFY_WITH_TIMEOUT(state.CurrentPosition >= 2, 15000);   // as the last status tick saw it
+        window.transport().bo_but_Click(1);
+        const QByteArray saved = client.home.read("date.dat").split('\r').first();
+        const int position = saved.mid(saved.lastIndexOf('|') + 1).toInt();
+        QVERIFY2(position >= 2, saved.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 3, "c.htm"), 5000);
+        QTest::qWait(500);
+        clickInPage(window, 3, "a[href=\"open://1\"]");
+        QTRY_COMPARE_WITH_TIMEOUT(state.ResumeApplied, 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() >= position, 5000);
+        QCOMPARE(state.EpisodeKey.left(8), QString("101-1-2-"));
+
+        // Its downloaded files go with the entry when the user asks so.
+        const QString downloads = client.home.file("player/downloads");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(downloads + "/t101e02.mp4"), 15000);
+        window.transport().bo_but_Click(1);
+        client.dialogs.answers = {true, false, false};
+        state.MenuLink = "open://1";
+        window.historyCommands().eee_Click();
+        QVERIFY2(!client.dialogs.shown.isEmpty() && client.dialogs.shown.first().contains("t101e0"),
+                 qPrintable(client.dialogs.shown.join('\n')));
+        QVERIFY(!QFile::exists(downloads + "/t101e02.mp4"));
+        QVERIFY(!QFile::exists(downloads + "/t101e01.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(!client.home.read("date.dat").startsWith("101|"), 5000);
+    }
+
+    void playPageContinuesWhenTheLookupFails()
+    {
+        PortalProcess portal({"--control", "h.asp=fail"});
+        QVERIFY(portal.isReady());
+        RealWindow client(portal.baseUrl());
+        BA1 &window = client.window();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.widgets().wait->isVisible(), 15000);
+        window.web(5)->navigate(portal.baseUrl() + "pp.htm?102-1-1-x-11");
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-1-x-11"), 15000);
+        QTest::qWait(1000);
+        clickInPage(window, 5, "a[href*=\"&&&102&&&1&&&1\"]");
+        QTRY_VERIFY_WITH_TIMEOUT(window.state().EpisodeKey.startsWith("102-1-1-"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.state().NextEpisodeLink, QString("3"), 15000);
+        QVERIFY(client.tray.balloons.join(' ').contains("读取下一集数据出错"));
+        // At the end the play page is asked for the episode after this one and follows it itself.
+        QTRY_VERIFY_WITH_TIMEOUT(window.state().EpisodeKey.startsWith("102-1-2-"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-2-"), 5000);
+    }
+
+    void webPlayerEpisodeAndLiveTelevision()
+    {
+        PortalProcess portal;
+        RealWindow client(portal.baseUrl());
+        BA1 &window = client.window();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.widgets().wait->isVisible(), 15000);
+        window.web(5)->navigate(portal.baseUrl() + "pp.htm?101-1-1-x-11");
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?101-1-1-x-11"), 15000);
+        QTest::qWait(1000);
+        clickInPage(window, 5, "a[href^=\"razeri://html5\"]");
+        QTRY_COMPARE_WITH_TIMEOUT(window.state().WebPlayMode, 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 2, "ozla.htm?html5|"), 15000);
+        QVERIFY(window.widgets().Pic2->isVisible());
+        QVERIFY(window.player()->mediaUrl().isEmpty());
+    }
+
+    void laterCopiesHandOverTheirCommandLines()
+    {
+        PortalProcess portal;
+        RealWindow client(portal.baseUrl());
+        BA1 &window = client.window();
+        const QString clip = PortalProcess::mediaFolder() + "/t201.mp4";
+        auto secondCopy = [&](const QString &argument) {
+            QProcess copy;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            QTemporaryDir home;
+            env.insert("ZORBIDUD_HOME", home.path());
+            env.insert("XDG_DATA_HOME", home.filePath("data"));
+            env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+            copy.setProcessEnvironment(env);
+            copy.start(QStringLiteral(ZORB_CLIENT_PROGRAM), {argument});
+            QVERIFY(copy.waitForFinished(60000));
+            QCOMPARE(copy.exitCode(), 0);
+        };
+        secondCopy(clip);
+        QTRY_COMPARE_WITH_TIMEOUT(window.player()->mediaUrl(), clip, 15000);
+        QCOMPARE(window.widgets().bo_name->text(), QString("t201.mp4"));
+        QVERIFY(client.home.read("date_f.dat").startsWith(("t201.mp4|" + clip + "|0").toUtf8()));
+
+        secondCopy("zorb://102-1-1-%u6C5F%u6E56/");
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-1-%u6C5F%u6E56"), 15000);
+        QCOMPARE(window.state().SourceKind, 1);
+    }
+
+    void deadPortalShowsTheErrorPanelUntilItIsBack()
+    {
+        int port = 0;
+        {
+            PortalProcess first;
+            port = QUrl(first.baseUrl()).port();
+        }
+        auto portal = std::make_unique<PortalProcess>(QStringList{}, port);
+        QVERIFY(portal->isReady());
+        RealWindow client(portal->baseUrl());
+        BA1 &window = client.window();
+        MainWidgets &w = window.widgets();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.wait->isVisible(), 15000);
+        portal->stop();
+        window.web(1)->navigate(ServiceBaseUrl() + "pp.htm?101-1-1-x-11");
+        QTRY_COMPARE_WITH_TIMEOUT(window.state().PortalErrorShown, 1, 15000);
+        QVERIFY(w.wait->isVisible());
+        QCOMPARE(w.webe->text(), WebHousekeeping::ErrorText);
+
+        portal = std::make_unique<PortalProcess>(QStringList{}, port);
+        QVERIFY(portal->isReady());
+        QTest::mouseClick(w.webe, Qt::LeftButton);
+        QVERIFY(w.Pic1->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 1, "?30"), 15000);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    PrepareEndToEndTest();
+    QApplication app(argc, argv);
+    TestEndToEndRoad test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_e2e_road.moc"
