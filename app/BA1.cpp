@@ -30,6 +30,7 @@
 
 #include <QFrame>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
@@ -311,6 +312,8 @@ void BA1::connectWidgets()
     m_settingsWindow = new BA3(this);
     m_menus = &static_cast<BA3 *>(m_settingsWindow)->menus();
     m_titleBar->setMenus(m_menus->pifu, m_menus->r_m);
+    m_titleBar->setQuit([this] { ttt_v(); });
+    connect(m_menus->qsoft, &QAction::triggered, this, &BA1::ttt_v);
     const std::array<QAction *, 4> skinItems{m_menus->green, m_menus->blue, m_menus->red, m_menus->hui};
     for (int skin = 0; skin < 4; ++skin)
         connect(skinItems[skin], &QAction::triggered, this, [this, skin] { m_skins->p_p(skin); });
@@ -381,6 +384,21 @@ void BA1::Timer3_Timer()
     palette.setColor(QPalette::WindowText, QColor(128, 128, 0));
     w.denglu[0]->setPalette(palette);
     w.denglu[0]->adjustSize();
+}
+
+void BA1::ttt_v()
+{
+    m_transport->bo_but_Click(1);
+    m_settingsWindow->close();
+    hide();
+    QCoreApplication::quit();
+}
+
+void BA1::closeEvent(QCloseEvent *event)
+{
+    // The desktop's close request does what the close button does.
+    event->ignore();
+    m_titleBar->npc_Click(2);
 }
 
 void BA1::zhi_d(int mode)

@@ -68,9 +68,12 @@ public:
     void i_pp_Click(int index);
     // The deferred start-up step (first tick of Timer3).
     void Timer3_Timer();
+    // Quits the program in order: playback stops (its position is kept) and the windows close.
+    void ttt_v();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

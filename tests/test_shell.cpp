@@ -417,6 +417,27 @@ private slots:
         QCOMPARE(win.w().denglu[0]->palette().color(QPalette::WindowText), QColor(128, 128, 0));
     }
 
+    void quittingKeepsThePositionOfWhatPlays()
+    {
+        Window win;
+        win.home.write("date.dat", "12|t|e|u|1|5|0\r\n");
+        win.fake.player.last->media = "http://h/qvod/a.mp4";
+        win.window->state().ItemKey = "12";
+        win.window->state().SourceKind = 1;
+        win.window->state().CurrentPosition = 42;
+        win.window->menus().qsoft->trigger();
+        QCOMPARE(win.home.read("date.dat"), QByteArray("12|t|e|u|1|5|42\r\n"));
+        QVERIFY(!win.window->isVisible());
+    }
+
+    void desktopCloseRequestActsAsTheCloseButton()
+    {
+        Window win;   // the question was asked before, the window hides to the notification area
+        QVERIFY(!win.window->close());
+        QVERIFY(!win.window->isVisible());
+        QCOMPARE(win.setting("S_q", "quit"), QString("2"));
+    }
+
     void gamesPictureShowsItsNotice()
     {
         Window win;
