@@ -50,40 +50,29 @@ void TitleBar::setMenus(QMenu *skinMenu, QMenu *mainMenu)
     m_mainMenu = mainMenu;
 }
 
-void TitleBar::setNormalImage(int i)
+void TitleBar::setImage(int i, bool hover)
 {
     PictureButton *button = w.npc[i];
     const QString tip = button->toolTip();
-    Cell cell{-1, 0};
+    // The normal and the hover cell of each button (hover cells of 0, 1, 2, 5 start a pixel left).
+    std::pair<Cell, Cell> cells;
     switch (i) {
-    case 0: cell = {1, 45}; break;
-    case 1: cell = m_frame.isMaximized() ? Cell{5, 0} : Cell{1, 69}; break;
-    case 2: cell = {1, 93}; break;
-    case 3: cell = {1, 0}; break;
-    case 4: cell = tip == QStringLiteral("置顶") ? Cell{6, 0} : Cell{6, 42}; break;
-    case 5: cell = {1, 21}; break;
-    case 7: cell = tip.contains(QStringLiteral("关闭")) ? Cell{4, 30} : Cell{4, 20}; break;
+    case 0: cells = {{1, 45}, {2, 44}}; break;
+    case 1: cells = m_frame.isMaximized() ? std::pair<Cell, Cell>{{5, 0}, {5, 24}} : std::pair<Cell, Cell>{{1, 69}, {2, 68}}; break;
+    case 2: cells = {{1, 93}, {2, 92}}; break;
+    case 3: cells = {{1, 0}, {2, 0}}; break;
+    case 4: cells = tip == QStringLiteral("置顶") ? std::pair<Cell, Cell>{{6, 0}, {6, 21}} : std::pair<Cell, Cell>{{6, 42}, {6, 63}}; break;
+    case 5: cells = {{1, 21}, {2, 20}}; break;
+    case 7: cells = tip.contains(QStringLiteral("关闭")) ? std::pair<Cell, Cell>{{4, 30}, {4, 10}} : std::pair<Cell, Cell>{{4, 20}, {4, 0}}; break;
     default: return;
     }
+    const Cell cell = hover ? cells.second : cells.first;
     button->setImage(w.ppt[cell.strip], QRect(QPoint(cell.x, 0), ButtonSizes[i]));
 }
 
-void TitleBar::setHoverImage(int i)
+void TitleBar::setNormalImage(int i)
 {
-    PictureButton *button = w.npc[i];
-    const QString tip = button->toolTip();
-    Cell cell{-1, 0};
-    switch (i) {
-    case 0: cell = {2, 44}; break;
-    case 1: cell = m_frame.isMaximized() ? Cell{5, 24} : Cell{2, 68}; break;
-    case 2: cell = {2, 92}; break;
-    case 3: cell = {2, 0}; break;
-    case 4: cell = tip == QStringLiteral("置顶") ? Cell{6, 21} : Cell{6, 63}; break;
-    case 5: cell = {2, 20}; break;
-    case 7: cell = tip.contains(QStringLiteral("关闭")) ? Cell{4, 10} : Cell{4, 0}; break;
-    default: return;
-    }
-    button->setImage(w.ppt[cell.strip], QRect(QPoint(cell.x, 0), ButtonSizes[i]));
+    setImage(i, false);
 }
 
 void TitleBar::showTip(int i)
@@ -102,7 +91,7 @@ void TitleBar::npc_Hover(int i, bool inside, const QPoint &)
 {
     w.window->setCursor(Qt::ArrowCursor);
     if (i <= 5 || i == 7)
-        inside ? setHoverImage(i) : setNormalImage(i);
+        setImage(i, inside);
     if (inside && i <= 5)
         showTip(i);
     if (!inside)

@@ -41,8 +41,9 @@ public:
     static inline const QString CloseQuestion = QStringLiteral("关闭 Zorbidud 最小化到托盘吗？");
 
 private:
+    // Shows button i's hover or normal cell of the current skin.
+    void setImage(int i, bool hover);
     void setNormalImage(int i);
-    void setHoverImage(int i);
     void showTip(int i);
     void resetLabelColours();
     void popMenu(QMenu *menu, int i);
