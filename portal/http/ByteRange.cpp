@@ -25,10 +25,10 @@ ByteRange whole(qint64 size)
 
 ByteRange ResolveByteRange(const QByteArray &header, qint64 size)
 {
-    const QByteArray spec = header.trimmed();
-    if (!spec.startsWith("bytes=") || spec.contains(','))
+    const QByteArray rangeText = header.trimmed();
+    if (!rangeText.startsWith("bytes=") || rangeText.contains(','))
         return whole(size);
-    const QByteArray set = spec.mid(6).trimmed();
+    const QByteArray set = rangeText.mid(6).trimmed();
     const int dash = set.indexOf('-');
     if (dash < 0)
         return whole(size);
