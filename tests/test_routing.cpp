@@ -323,6 +323,18 @@ private slots:
         QVERIFY(!w.wait->isVisible());
     }
 
+    void portalFinishingLoadLeavesThePlayerInFront()
+    {
+        MainWindowFixture f;
+        f.window->handoff().l_com("/v/a.mp4");
+        emit view(f, 1)->downloadComplete();
+        QVERIFY(!f.w().wait->isVisible());
+        QVERIFY(!f.w().Pic1->isVisible());
+        QVERIFY(f.w().qvod->isVisible());
+        f.window->titleBar().npc_Click(8);
+        QVERIFY(f.w().Pic1->isVisible());
+    }
+
     void viewsRunSilently()
     {
         MainWindowFixture f;

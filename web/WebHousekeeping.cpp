@@ -37,7 +37,9 @@ void WebHousekeeping::Web1_DownloadComplete()
 {
     if (m_state.PortalErrorShown == 1)
         return;
-    w.Pic1->show();
+    // A portal page that finishes while the player is in front must not cover the player.
+    if (m_state.PlaybackTab == 0)
+        w.Pic1->show();
     w.wait->hide();
 }
 
