@@ -5,6 +5,7 @@
 #include "app/settings/Settings.h"
 #include "history/DisplayWidth.h"
 #include "history/HistoryCommands.h"
+#include "update/UpdateCheck.h"
 #include "history/HistoryStore.h"
 #include "platform/Dialogs.h"
 #include "platform/InstanceLink.h"
@@ -347,6 +348,7 @@ void BA1::load()
     const int skin = SettingNumber(ReadSetting(m_settingsPath, "Skin", "Num", "0"));
     const QString installationId = ReadSetting(m_settingsPath, "User", "Name", "0");
     m_lastUserName = ReadSetting(m_settingsPath, "User", "u_name", "0");
+    const QString installedVersion = ReadSetting(m_settingsPath, "Ver", "Name", "0");
     const int savedWidth = SettingNumber(ReadSetting(m_settingsPath, "S_q", "h_w", "0"));
     const int savedHeight = SettingNumber(ReadSetting(m_settingsPath, "S_q", "h_h", "0"));
     const bool restoreSize = SettingNumber(ReadSetting(m_settingsPath, "S_q", "s_size", "0")) == 2;
@@ -367,8 +369,15 @@ void BA1::load()
     m_state = MainState();
     m_state.InstallationId = installationId;
     w.player->setAdPageUrl(base + "ad/p.htm");
+    m_updateCheck = std::make_unique<UpdateCheck>(m_timer5, *m_platform.fetcher, *m_platform.dialogs, *m_platform.desktop,
+                                                  *m_platform.processes, m_history.folder(), installedVersion,
+                                                  [this] { ttt_v(); });
+    connect(&m_timer5, &QTimer::timeout, m_updateCheck.get(), &UpdateCheck::Timer5_Timer);
+    connect(m_menus->shengji, &QAction::triggered, m_updateCheck.get(), &UpdateCheck::shengji);
+    m_timer5.setInterval(6000);
     m_timer1.start();
     m_timer3.start();
+    m_timer5.start();
     if (!m_commandLine.isEmpty())
         m_handoff->l_com(m_commandLine);
 }

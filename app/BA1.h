@@ -10,6 +10,7 @@
 class BorderlessFrame;
 class CommandHandoff;
 class HistoryCommands;
+class UpdateCheck;
 class LinkRouter;
 class WebHousekeeping;
 class Continuation;
@@ -57,6 +58,8 @@ public:
     WebHousekeeping &housekeeping() { return *m_housekeeping; }
     CommandHandoff &handoff() { return *m_handoff; }
     HistoryCommands &historyCommands() { return *m_historyCommands; }
+    UpdateCheck &updateCheck() { return *m_updateCheck; }
+    QTimer &timer5() { return m_timer5; }
     // True when another copy was already running: this one handed over its command line.
     bool isSecondCopy() const { return m_secondCopy; }
 
@@ -108,10 +111,11 @@ private:
     std::unique_ptr<WebHousekeeping> m_housekeeping;
     std::unique_ptr<CommandHandoff> m_handoff;
     std::unique_ptr<HistoryCommands> m_historyCommands;
+    std::unique_ptr<UpdateCheck> m_updateCheck;
     std::unique_ptr<QObject> m_keyPreview;
     QString m_commandLine;
     bool m_secondCopy = false;
     PopupMenus *m_menus = nullptr;
     QWidget *m_settingsWindow = nullptr;
-    QTimer m_timer1, m_timer2, m_timer3, m_timer4;
+    QTimer m_timer1, m_timer2, m_timer3, m_timer4, m_timer5;
 };
