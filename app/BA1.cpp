@@ -310,8 +310,10 @@ void BA1::connectWidgets()
     for (PictureButton *button : w.i_pp)
         connect(button, &PictureButton::clicked, this, &BA1::i_pp_Click);
 
-    m_settingsWindow = new BA3(this);
-    m_menus = &static_cast<BA3 *>(m_settingsWindow)->menus();
+    m_settingsWindow = new BA3(this, m_settingsPath);
+    m_menus = &m_settingsWindow->menus();
+    connect(m_menus->about, &QAction::triggered, this, [this] { OpenSettingsWindow(0); });
+    connect(m_menus->shezhi, &QAction::triggered, this, [this] { OpenSettingsWindow(1); });
     m_titleBar->setMenus(m_menus->pifu, m_menus->r_m);
     m_titleBar->setQuit([this] { ttt_v(); });
     connect(m_menus->qsoft, &QAction::triggered, this, &BA1::ttt_v);
@@ -325,8 +327,8 @@ void BA1::connectWidgets()
     connect(m_menus->fz, &QAction::triggered, portal, &WebView::copy);
     connect(m_menus->zt, &QAction::triggered, portal, &WebView::paste);
     connect(m_menus->zy, &QAction::triggered, portal, [portal] { portal->navigate(ServiceBaseUrl()); });
-    connect(m_menus->kaiqi, &QAction::triggered, this, [this] { static_cast<BA3 *>(m_settingsWindow)->kaiqi_Click(w, *m_transport); });
-    connect(m_menus->quxiao, &QAction::triggered, this, [this] { static_cast<BA3 *>(m_settingsWindow)->quxiao_Click(w, *m_transport); });
+    connect(m_menus->kaiqi, &QAction::triggered, this, [this] { m_settingsWindow->kaiqi_Click(w, *m_transport); });
+    connect(m_menus->quxiao, &QAction::triggered, this, [this] { m_settingsWindow->quxiao_Click(w, *m_transport); });
 
     m_timer3.setInterval(10);
     m_timer3.setSingleShot(false);
@@ -393,6 +395,23 @@ void BA1::Timer3_Timer()
     palette.setColor(QPalette::WindowText, QColor(128, 128, 0));
     w.denglu[0]->setPalette(palette);
     w.denglu[0]->adjustSize();
+}
+
+void BA1::OpenSettingsWindow(int page)
+{
+    const bool wasOnTop = w.npc[4]->toolTip() == QStringLiteral("取消置顶");
+    if (wasOnTop)
+        zhi_d(0);
+    if (isHidden())
+        show();
+    if (isMinimized())
+        showNormal();
+    m_settingsWindow->show();
+    if (wasOnTop)
+        zhi_d(1);
+    m_settingsWindow->d_z_Click(page);
+    m_settingsWindow->raise();
+    m_settingsWindow->activateWindow();
 }
 
 void BA1::ttt_v()

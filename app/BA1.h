@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+class BA3;
 class BorderlessFrame;
 class CommandHandoff;
 class HistoryCommands;
@@ -48,6 +49,7 @@ public:
     BorderlessFrame &frame() { return *m_frame; }
     PopupMenus &menus() { return *m_menus; }
     Skins &skins() { return *m_skins; }
+    BA3 &settingsWindow() { return *m_settingsWindow; }
     QTimer &timer3() { return m_timer3; }
     TransportBar &transport() { return *m_transport; }
     StatusMonitor &statusMonitor() { return *m_monitor; }
@@ -71,6 +73,8 @@ public:
     void i_pp_Click(int index);
     // The deferred start-up step (first tick of Timer3).
     void Timer3_Timer();
+    // Opens the settings window on page 0 (about) or 1 (settings), over the main window.
+    void OpenSettingsWindow(int page);
     // Quits the program in order: playback stops (its position is kept) and the windows close.
     void ttt_v();
 
@@ -116,6 +120,6 @@ private:
     QString m_commandLine;
     bool m_secondCopy = false;
     PopupMenus *m_menus = nullptr;
-    QWidget *m_settingsWindow = nullptr;
+    BA3 *m_settingsWindow = nullptr;
     QTimer m_timer1, m_timer2, m_timer3, m_timer4, m_timer5;
 };

@@ -1,18 +1,165 @@
 #include "settings_dialog/BA3.h"
 
+#include "app/settings/Settings.h"
 #include "playback/TransportBar.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 #include "shell/PopupMenus.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-BA3::BA3(QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Window), m_menus(new PopupMenus(this))
+namespace {
+
+// The option each box edits (section S_q), and its caption, by box number.
+struct Option {
+    const char *key;
+    const char *caption;
+};
+const Option Options[9] = {
+    {"s_size", "保存软件界面大小"}, {"s_h", "自动缓冲下一集"}, {"s_bo", "自动播放下一集"},
+    {"s_jd", "记录影片播放进度"}, {"s_jj", "精简播放时隐藏播放工具条"}, {"quit", "关闭软件最小化到托盘"},
+    {"qvodk", "关闭软件同时关闭快播(Qvod)"}, {"qvodqi", "启动软件不启动快播(Qvod)"}, {"s_pao", "托盘显示气泡提示"},
+};
+constexpr int SaveOrder[9] = {5, 6, 0, 1, 2, 3, 4, 7, 8};
+const char *const TabCaptions[2] = {"关于软件", "软件设置"};
+const char *const AboutLines[] = {"Zorbidud", "Zorbidud是一款以快播QVOD为核心的", "播放软件。",
+                                  "软件以搜索引擎的方式整合了互联网上的", "QVOD媒体资源。为用户提供方便快捷的浏", "览体验。",
+                                  "版本 3.0    发布日期 2010.5.1"};
+
+void setColours(QWidget *widget, const QColor &background, const QColor &text)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+BA3::BA3(QWidget *mainWindow, const QString &settingsPath)
+    : QWidget(mainWindow, Qt::Window), m_settingsPath(settingsPath), m_menus(new PopupMenus(this))
 {
     setObjectName("BA3");
     setWindowTitle("软件设置");
+    setWindowIcon(mainWindow->windowIcon());
+    setFixedSize(330, 320);
+    buildPages();
+    d_z_Click(0);
     hide();
+}
+
+void BA3::buildPages()
+{
+    for (int tab = 0; tab < 2; ++tab) {
+        m_tabs[tab] = new QLabel(QString::fromUtf8(TabCaptions[tab]) + u'\n', this);
+        m_tabs[tab]->setObjectName(QStringLiteral("d_z_%1").arg(tab));
+        m_tabs[tab]->setAlignment(Qt::AlignCenter);
+        m_tabs[tab]->setGeometry(16 + tab * 80, 6, 76, 28);
+        m_tabs[tab]->installEventFilter(this);
+    }
+    m_header = new QLabel(this);
+    m_header->setObjectName("bb");
+    m_header->setGeometry(190, 10, 120, 20);
+
+    for (int page = 0; page < 2; ++page) {
+        m_pages[page] = new QWidget(this);
+        m_pages[page]->setObjectName(QStringLiteral("P1_%1").arg(page));
+        m_pages[page]->setGeometry(16, 40, 298, 218);
+    }
+    auto *about = new QVBoxLayout(m_pages[0]);
+    for (const char *line : AboutLines)
+        about->addWidget(new QLabel(QString::fromUtf8(line), m_pages[0]));
+    about->addStretch();
+
+    auto *settings = new QVBoxLayout(m_pages[1]);
+    auto *playFrame = new QGroupBox(QStringLiteral("播放设置"), m_pages[1]);
+    auto *playBoxes = new QVBoxLayout(playFrame);
+    for (int i = 0; i < 9; ++i) {
+        m_boxes[i] = new QCheckBox(QString::fromUtf8(Options[i].caption));
+        m_boxes[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+    }
+    for (int i : {1, 2, 3, 4})
+        playBoxes->addWidget(m_boxes[i]);
+    for (int i : {0, 5, 6, 7, 8})
+        settings->addWidget(m_boxes[i]);
+    settings->insertWidget(0, playFrame);
+
+    const struct {
+        const char *name, *caption;
+        void (BA3::*action)();
+        int x;
+    } buttons[] = {{"cmdOK", "确定", &BA3::cmdOK_Click, 76},
+                   {"cmdCancel", "取消", &BA3::cmdCancel_Click, 160},
+                   {"cmdApply", "应用(&A)", &BA3::cmdApply_Click, 244}};
+    for (const auto &b : buttons) {
+        auto *button = new QPushButton(QString::fromUtf8(b.caption), this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setGeometry(b.x, 276, 72, 28);
+        connect(button, &QPushButton::clicked, this, b.action);
+    }
+}
+
+void BA3::loadBoxes()
+{
+    for (int i = 0; i < 9; ++i)
+        m_boxes[i]->setChecked(SettingNumber(ReadSetting(m_settingsPath, "S_q", Options[i].key, "0")) != 1);
+}
+
+void BA3::showEvent(QShowEvent *event)
+{
+    loadBoxes();
+    QWidget::showEvent(event);
+}
+
+void BA3::d_z_Click(int tab)
+{
+    for (QLabel *label : m_tabs)
+        setColours(label, Qt::white, Qt::black);
+    setColours(m_tabs[tab], palette().color(QPalette::Highlight), Qt::white);
+    for (QWidget *page : m_pages)
+        page->hide();
+    m_pages[tab]->show();
+    m_header->setText(QString::fromUtf8(TabCaptions[tab]));
+}
+
+QString BA3::header() const
+{
+    return m_header->text();
+}
+
+void BA3::cmdApply_Click()
+{
+    for (int i : SaveOrder)
+        WriteSetting("S_q", Options[i].key, m_boxes[i]->isChecked() ? "2" : "1", m_settingsPath);
+}
+
+void BA3::cmdOK_Click()
+{
+    cmdApply_Click();
+    close();
+}
+
+void BA3::cmdCancel_Click()
+{
+    close();
+}
+
+bool BA3::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int tab = 0; tab < 2; ++tab) {
+            if (watched == m_tabs[tab])
+                d_z_Click(tab);
+        }
+    }
+    return false;
 }
 
 void BA3::kaiqi_Click(MainWidgets &w, TransportBar &transport)
