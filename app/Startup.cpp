@@ -34,6 +34,11 @@ void Startup::installPageAssets()
         QFile::setPermissions(icon, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
+bool Startup::handedOver() const
+{
+    return m_mainWindow && m_mainWindow->isSecondCopy();
+}
+
 QString Startup::prepareFolder()
 {
     const QString protocolRegistered = PrepareSettingsFile(m_folder + "/config.ini");

@@ -24,6 +24,9 @@ public:
     // Creates or repairs config.ini, the history files and the page assets; returns S_q/ni_x.
     QString prepareFolder();
 
+    // True when another copy was running and got this copy's command line.
+    bool handedOver() const;
+
     // The main window, created when start-up first needs it.
     BA1 *mainWindow();
     HistoryStore &history() { return *m_history; }

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 int main(int argc, char **argv)
 {
     WebEngineViewFactory::prepareBeforeApplication();
@@ -15,7 +17,11 @@ int main(int argc, char **argv)
 
     RealPlatform real;
     Startup startup(real.platform(), AppFolder(), CommandLineText(QCoreApplication::arguments()));
-    if (!startup.run())
+    if (!startup.run()) {
+        // A later copy ends at once once the running one has its command line.
+        if (startup.handedOver())
+            std::_Exit(0);
         return 0;
+    }
     return app.exec();
 }
