@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/InstanceLink.h"
 #include "platform/PlayerControl.h"
+#include "platform/Tray.h"
 #include "platform/WebView.h"
 #include "resources/skins/SkinArt.h"
 #include "playback/Continuation.h"
@@ -368,6 +369,8 @@ void BA1::load()
     w.web[5]->navigate(m_history.folder() + "/c.htm");
     w.web[6]->navigate(base + "tj/tj.asp?id=" + installationId + "&u_name=" + m_lastUserName);
 
+    m_platform.tray->addTrayIcon(m_menus->r_m, QStringLiteral("Zorbidud"));
+    connect(m_platform.tray, &Tray::clicked, this, &BA1::TrayIconClicked);
     m_state = MainState();
     m_state.InstallationId = installationId;
     w.player->setAdPageUrl(base + "ad/p.htm");
@@ -414,8 +417,17 @@ void BA1::OpenSettingsWindow(int page)
     m_settingsWindow->activateWindow();
 }
 
+void BA1::TrayIconClicked()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        setVisible(!isVisible());
+}
+
 void BA1::ttt_v()
 {
+    m_platform.tray->removeTrayIcon();
     m_transport->bo_but_Click(1);
     m_settingsWindow->close();
     hide();

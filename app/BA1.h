@@ -75,6 +75,8 @@ public:
     void Timer3_Timer();
     // Opens the settings window on page 0 (about) or 1 (settings), over the main window.
     void OpenSettingsWindow(int page);
+    // A left click on the notification-area icon: restores, shows or hides the window.
+    void TrayIconClicked();
     // Quits the program in order: playback stops (its position is kept) and the windows close.
     void ttt_v();
 

@@ -438,6 +438,25 @@ private slots:
         QCOMPARE(win.setting("S_q", "quit"), QString("2"));
     }
 
+    void notificationIcon()
+    {
+        Window win;
+        QVERIFY(win.fake.tray.shown);
+        QCOMPARE(win.fake.tray.tooltip, QString("Zorbidud"));
+        QCOMPARE(win.fake.tray.menu, win.window->menus().r_m);
+        win.window->hide();
+        win.fake.tray.click();
+        QVERIFY(win.window->isVisible());
+        win.fake.tray.click();
+        QVERIFY(!win.window->isVisible());
+        win.window->showMinimized();
+        win.fake.tray.click();
+        QVERIFY(win.window->isVisible());
+        QVERIFY(!win.window->isMinimized());
+        win.window->ttt_v();
+        QVERIFY(!win.fake.tray.shown);
+    }
+
     void gamesPictureShowsItsNotice()
     {
         Window win;

@@ -67,12 +67,26 @@ public:
     QStringList started;              // program followed by its arguments, joined by " "
 };
 
-// Balloons recorded as "title|text".
+// Balloons recorded as "title|text"; the icon's state kept for the test, which clicks it with click().
 class FakeTray : public Tray
 {
+    Q_OBJECT
 public:
+    void addTrayIcon(QMenu *menu, const QString &tooltip) override
+    {
+        this->menu = menu;
+        this->tooltip = tooltip;
+        shown = true;
+    }
+    void removeTrayIcon() override { shown = false; }
     void showBalloon(const QString &title, const QString &text) override { balloons << title + '|' + text; }
+    // The user clicks the icon.
+    void click() { emit clicked(); }
+
     QStringList balloons;
+    QMenu *menu = nullptr;
+    QString tooltip;
+    bool shown = false;
 };
 
 // Never powers anything off: counts the requests and answers as told.

@@ -7,9 +7,23 @@
 
 SystemTray::SystemTray(const QIcon &icon) : m_icon(icon)
 {
-    m_icon.setToolTip(QStringLiteral("Zorbidud"));
+    connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            emit clicked();
+    });
+}
+
+void SystemTray::addTrayIcon(QMenu *menu, const QString &tooltip)
+{
+    m_icon.setContextMenu(menu);
+    m_icon.setToolTip(tooltip);
     if (QSystemTrayIcon::isSystemTrayAvailable())
         m_icon.show();
+}
+
+void SystemTray::removeTrayIcon()
+{
+    m_icon.hide();
 }
 
 void SystemTray::showBalloon(const QString &title, const QString &text)

@@ -9,6 +9,8 @@ class SystemTray : public Tray
 {
 public:
     explicit SystemTray(const QIcon &icon);
+    void addTrayIcon(QMenu *menu, const QString &tooltip) override;
+    void removeTrayIcon() override;
     void showBalloon(const QString &title, const QString &text) override;
     QSystemTrayIcon &icon() { return m_icon; }
 
