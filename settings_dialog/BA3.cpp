@@ -164,16 +164,18 @@ bool BA3::eventFilter(QObject *watched, QEvent *event)
 
 void BA3::kaiqi_Click(MainWidgets &w, TransportBar &transport)
 {
-    m_menus->kaiqi->setChecked(true);
-    m_menus->quxiao->setChecked(false);
-    w.bo_but[6]->setToolTip(ArmedTip);
-    transport.setPicture(6, 16);
+    setShutdownArmed(w, transport, true);
 }
 
 void BA3::quxiao_Click(MainWidgets &w, TransportBar &transport)
 {
-    m_menus->kaiqi->setChecked(false);
-    m_menus->quxiao->setChecked(true);
-    w.bo_but[6]->setToolTip(DisarmedTip);
-    transport.setPicture(6, 17);
+    setShutdownArmed(w, transport, false);
+}
+
+void BA3::setShutdownArmed(MainWidgets &w, TransportBar &transport, bool armed)
+{
+    m_menus->kaiqi->setChecked(armed);
+    m_menus->quxiao->setChecked(!armed);
+    w.bo_but[6]->setToolTip(armed ? ArmedTip : DisarmedTip);
+    transport.setPicture(6, armed ? 16 : 17);
 }

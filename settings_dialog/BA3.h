@@ -46,6 +46,8 @@ protected:
 
 private:
     void buildPages();
+    // The shutdown state lives in the shutdown button's tooltip and picture and the menu's marks.
+    void setShutdownArmed(MainWidgets &w, TransportBar &transport, bool armed);
     void loadBoxes();
 
     QString m_settingsPath;
