@@ -65,6 +65,9 @@ void HistoryStore::AddNetworkEntry(qint64 id, const QString &title, const QStrin
 
 void HistoryStore::AddLocalEntry(const QString &name, const QString &filePath, qint64 position)
 {
+    // A file name may hold a line break; written as it is, it would add lines to the history.
+    if (filePath.contains(u'\n') || filePath.contains(u'\r') || name.contains(u'\n') || name.contains(u'\r'))
+        return;
     const QByteArray key = filePath.toUtf8();
     const QByteArray line = name.toUtf8() + '|' + key + '|' + QByteArray::number(position);
     addEntry(LocalFile, line, [&key](const QByteArray &old) { return HistoryLines::field(old, 1) == key; });

@@ -20,7 +20,8 @@ public:
     // Puts a portal episode at the top of the network history (older line of the same id removed).
     void AddNetworkEntry(qint64 id, const QString &title, const QString &episode, const QString &address,
                          qint64 v, qint64 v1, qint64 position);
-    // Puts a local file at the top of the local history (older line of the same path removed).
+    // Puts a local file at the top of the local history (older line of the same path removed);
+    // a path with a line break in it is not recorded.
     void AddLocalEntry(const QString &name, const QString &path, qint64 position);
     // Remembers where the user stopped a portal episode.
     void SaveNetworkPosition(qint64 id, qint64 position);

@@ -131,6 +131,15 @@ private slots:
         QCOMPARE(home.read("date_f.dat"), before);
     }
 
+    void aFileNameWithALineBreakAddsNoLines()
+    {
+        TempHome home;
+        home.write("date_f.dat", "a|/a|3\r\n");
+        HistoryStore store(home.path());
+        store.AddLocalEntry("x\r\n9|/evil|0", "/v/x\r\n9|/evil|0", 0);
+        QCOMPARE(home.read("date_f.dat"), QByteArray("a|/a|3\r\n"));
+    }
+
     void savePositionRewritesMatchingLinesAndDropsNonEntries()
     {
         TempHome home;
