@@ -108,6 +108,25 @@ private slots:
         QCOMPARE(fetcher.fetchText(server.url("/h.asp?id=1")), expected);
     }
 
+    void fetchSendsEscapedTextItCannotKeep()
+    {
+        QByteArray seen;
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                seen += socket->readAll();
+                socket->write(httpReply(200, "0"));
+                socket->disconnectFromHost();
+            });
+        });
+        NetworkUrlFetcher fetcher(3000);
+        QCOMPARE(fetcher.fetchText(QStringLiteral("http://127.0.0.1:%1/tj/dl.asp?user=%u5F20").arg(server.serverPort())),
+                 QString("0"));
+        QVERIFY2(seen.startsWith("GET /tj/dl.asp?user=%25u5F20 "), seen.constData());
+    }
+
     void fetchGivesUpAfterItsTimeoutAndRefusesOtherSchemes()
     {
         OneReplyServer silent{QByteArray()};

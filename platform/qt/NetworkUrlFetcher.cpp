@@ -8,7 +8,8 @@
 
 QString NetworkUrlFetcher::fetchText(const QString &url)
 {
-    const QUrl address(url, QUrl::StrictMode);
+    // Text in escape() form ("%u5927") is not valid in a URL; such a "%" is sent as "%25".
+    const QUrl address(url, QUrl::TolerantMode);
     if (!address.isValid() || (address.scheme() != "http" && address.scheme() != "https"))
         return QString();
     QNetworkRequest request(address);
