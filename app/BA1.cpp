@@ -2,6 +2,7 @@
 
 #include "app/CommandHandoff.h"
 #include "app/ServiceAddresses.h"
+#include "aux_windows/HelpTips.h"
 #include "app/settings/Settings.h"
 #include "history/DisplayWidth.h"
 #include "history/HistoryCommands.h"
@@ -315,6 +316,7 @@ void BA1::connectWidgets()
     m_menus = &m_settingsWindow->menus();
     connect(m_menus->about, &QAction::triggered, this, [this] { OpenSettingsWindow(0); });
     connect(m_menus->shezhi, &QAction::triggered, this, [this] { OpenSettingsWindow(1); });
+    connect(m_menus->help, &QAction::triggered, this, &BA1::OpenHelpTips);
     m_titleBar->setMenus(m_menus->pifu, m_menus->r_m);
     m_titleBar->setQuit([this] { ttt_v(); });
     connect(m_menus->qsoft, &QAction::triggered, this, &BA1::ttt_v);
@@ -400,7 +402,7 @@ void BA1::Timer3_Timer()
     w.denglu[0]->adjustSize();
 }
 
-void BA1::OpenSettingsWindow(int page)
+void BA1::showOwnedWindow(QWidget *window)
 {
     const bool wasOnTop = w.npc[4]->toolTip() == QStringLiteral("取消置顶");
     if (wasOnTop)
@@ -409,12 +411,26 @@ void BA1::OpenSettingsWindow(int page)
         show();
     if (isMinimized())
         showNormal();
-    m_settingsWindow->show();
+    window->show();
     if (wasOnTop)
         zhi_d(1);
+}
+
+void BA1::OpenSettingsWindow(int page)
+{
+    showOwnedWindow(m_settingsWindow);
     m_settingsWindow->d_z_Click(page);
     m_settingsWindow->raise();
     m_settingsWindow->activateWindow();
+}
+
+void BA1::OpenHelpTips()
+{
+    if (!m_helpTips)
+        m_helpTips = new HelpTips(this);
+    showOwnedWindow(m_helpTips);
+    m_helpTips->raise();
+    m_helpTips->activateWindow();
 }
 
 void BA1::TrayIconClicked()
@@ -429,6 +445,8 @@ void BA1::ttt_v()
 {
     m_platform.tray->removeTrayIcon();
     m_transport->bo_but_Click(1);
+    if (m_helpTips)
+        m_helpTips->close();
     m_settingsWindow->close();
     hide();
     QCoreApplication::quit();
@@ -499,4 +517,9 @@ bool BA1::eventFilter(QObject *watched, QEvent *event)
             m_historyCommands->qk_Click();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+HelpTips *BA1::helpTips() const
+{
+    return m_helpTips;
 }

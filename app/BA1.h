@@ -3,11 +3,13 @@
 #include "platform/Platform.h"
 #include "shell/MainWidgets.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
 class BA3;
+class HelpTips;
 class BorderlessFrame;
 class CommandHandoff;
 class HistoryCommands;
@@ -75,6 +77,10 @@ public:
     void Timer3_Timer();
     // Opens the settings window on page 0 (about) or 1 (settings), over the main window.
     void OpenSettingsWindow(int page);
+    // Opens the help tips window over the main window.
+    void OpenHelpTips();
+    // The help tips window while it is open.
+    HelpTips *helpTips() const;
     // A left click on the notification-area icon: restores, shows or hides the window.
     void TrayIconClicked();
     // Quits the program in order: playback stops (its position is kept) and the windows close.
@@ -96,6 +102,7 @@ private:
     void buildRouting();
     void connectWidgets();
     void load();
+    void showOwnedWindow(QWidget *window);
 
     Platform m_platform;
     HistoryStore &m_history;
@@ -123,5 +130,6 @@ private:
     bool m_secondCopy = false;
     PopupMenus *m_menus = nullptr;
     BA3 *m_settingsWindow = nullptr;
+    QPointer<HelpTips> m_helpTips;
     QTimer m_timer1, m_timer2, m_timer3, m_timer4, m_timer5;
 };

@@ -1,0 +1,102 @@
+#include "aux_windows/HelpTips.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+
+// Each page's lines; " | " joins two labels that stand side by side on one line.
+const char *const Tips[6][4] = {
+    {"Zorbidud可以播放本机影音文件了", "点击播放器下方的 | 打开本地电脑上的文件就可以播放",
+     "播放过的文件保存在[本地列表]中，方便下次观看", nullptr},
+    {"影片播放时，可以用键盘方向键来调整影片进度和音量", "方向键→ 影片快进 | 方向键← 影片快退",
+     "方向键↑增大音量 | 方向键↓减小音量", "空格键暂停/播放"},
+    {"鼠标放到软件边框上,按住鼠标左键,可以拉伸调整界面大小", "你可以在软件设置中选择退出时是否保存软件界面大小",
+     "下次打开软件时，界面大小就是你保存的大小", nullptr},
+    {"右侧网络任务列表中是你观看过的网络影片列表", "软件列表中的影片保存了你上次观看的集数和进度条",
+     "点击列表中的影片会直接从你上次退出时保存的进度播放", nullptr},
+    {"Zorbidud是以快播(Qvod)为核心的播放软件", "快播是边看边下的方式，下载的影片文件一般保存在C:\\Media\\",
+     "记得定时删除你下载过的影片。以免硬盘不足，影响观看。", nullptr},
+    {"Zorbidud在退出的时候可以选择是否退出Qvod播放器", "你可以在软件设置中自己设置。",
+     "观看网络影片时，切勿关闭Qvod软件，否则无法缓冲。", nullptr},
+};
+
+QWidget *tipPage(int page, QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("Pi_%1").arg(page));
+    panel->setGeometry(120 / TwipsPerPixel, 720 / TwipsPerPixel, 5055 / TwipsPerPixel, 1095 / TwipsPerPixel);
+    auto *lines = new QVBoxLayout(panel);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    for (const char *line : Tips[page]) {
+        if (!line)
+            break;
+        auto *row = new QHBoxLayout;
+        for (const QString &part : QString::fromUtf8(line).split(QStringLiteral(" | "))) {
+            auto *label = new QLabel(part, panel);
+            if (page == 5 && part.startsWith(QStringLiteral("观看网络影片时")))
+                label->setStyleSheet(QStringLiteral("color: #c0392b;"));
+            row->addWidget(label);
+        }
+        row->addStretch();
+        lines->addLayout(row);
+    }
+    lines->addStretch();
+    return panel;
+}
+
+} // namespace
+
+HelpTips::HelpTips(QWidget *mainWindow) : QWidget(mainWindow, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpTips"));
+    setWindowTitle(QStringLiteral("帮助提示"));
+    setWindowIcon(mainWindow->windowIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(360, 160);
+
+    auto *heading = new QLabel(QStringLiteral("你知道吗"), this);
+    heading->setStyleSheet(QStringLiteral("font-family: Verdana; font-weight: bold;"));
+    heading->move(8, 20);
+    auto *before = new QLabel(QStringLiteral("第"), this);
+    m_number = new QLabel(this);
+    m_number->setObjectName(QStringLiteral("La_22"));
+    auto *after = new QLabel(QStringLiteral("条"), this);
+    before->move(290, 20);
+    m_number->setGeometry(306, 20, 20, 16);
+    after->move(326, 20);
+
+    for (int page = 0; page < 6; ++page)
+        m_pages[page] = tipPage(page, this);
+
+    auto *next = new QPushButton(QStringLiteral("下一条(&N)"), this);
+    next->setGeometry(180, 124, 80, 26);
+    connect(next, &QPushButton::clicked, this, &HelpTips::next_Click);
+    auto *closeButton = new QPushButton(QStringLiteral("关闭(&C)"), this);
+    closeButton->setGeometry(270, 124, 80, 26);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    showPage(0);
+}
+
+void HelpTips::showPage(int index)
+{
+    m_counter = index;
+    for (QWidget *page : m_pages)
+        page->hide();
+    m_pages[index]->show();
+    m_number->setText(QString::number(index + 1));
+}
+
+void HelpTips::next_Click()
+{
+    showPage(m_counter > 4 ? 0 : m_counter + 1);
+}
+
+QString HelpTips::numberText() const
+{
+    return m_number->text();
+}
