@@ -154,8 +154,10 @@ void BA1::buildWidgets()
 
     w.l3 = container("l3", w.l2);
     w.u_k = container("u_k", w.l3);
+    const char *const userButtons[3] = {"首页", "我的", "发布"};
     for (int i = 0; i < 3; ++i) {
         w.zhu[i] = new PictureButton("zhu", i, w.u_k);
+        w.zhu[i]->setCaption(QString::fromUtf8(userButtons[i]));
         w.zhu[i]->setAutoFillBackground(true);
         w.zhu[i]->setGeometry(8 + i * 51, 24, 45, 18);
     }
@@ -311,6 +313,8 @@ void BA1::connectWidgets()
         connect(button, &PictureButton::hovered, this, [this](int i, bool inside) { m_titleBar->zhu_Hover(i, inside); });
     for (PictureButton *button : w.i_pp)
         connect(button, &PictureButton::clicked, this, &BA1::i_pp_Click);
+    for (PictureButton *button : w.zhu)
+        connect(button, &PictureButton::clicked, this, &BA1::zhu_Click);
 
     m_settingsWindow = new BA3(this, m_settingsPath);
     m_menus = &m_settingsWindow->menus();
@@ -462,6 +466,19 @@ void BA1::closeEvent(QCloseEvent *event)
 void BA1::zhi_d(int mode)
 {
     m_layout->zhi_d(mode);
+}
+
+void BA1::zhu_Click(int index)
+{
+    const QString base = ServiceBaseUrl();
+    QString page = base + "?31";
+    if (index > 0) {
+        page = base + (index == 1 ? "book/index.asp?user=" : "book/fabu.asp?user=") + m_state.InstallationId;
+        if (w.denglu[0]->text() != QStringLiteral("登陆"))
+            page += "&u_name=" + w.denglu[0]->text();
+    }
+    w.web[1]->navigate(page);
+    m_titleBar->npc_Click(8);
 }
 
 void BA1::i_pp_Click(int index)

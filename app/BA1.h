@@ -71,6 +71,8 @@ public:
     void showHistoryPage(const QString &fileName, const QString &pagePath);
     // Always on top (1) or not (any other mode).
     void zhi_d(int mode);
+    // The user box's buttons: 0 the portal's home, 1 the user's page, 2 the user's publishing page.
+    void zhu_Click(int index);
     // The two pictures of the title band: 0 the music box, 1 the games notice.
     void i_pp_Click(int index);
     // The deferred start-up step (first tick of Timer3).

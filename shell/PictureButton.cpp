@@ -31,12 +31,19 @@ bool PictureButton::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void PictureButton::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    update();
+}
+
 void PictureButton::paintEvent(QPaintEvent *)
 {
-    if (m_image.isNull())
-        return;
     QPainter painter(this);
-    painter.drawPixmap(rect(), m_image);
+    if (!m_image.isNull())
+        painter.drawPixmap(rect(), m_image);
+    if (!m_caption.isEmpty())
+        painter.drawText(rect(), Qt::AlignCenter, m_caption);
 }
 
 void PictureButton::mousePressEvent(QMouseEvent *event)

@@ -15,6 +15,8 @@ public:
     void setImage(const QPixmap &strip, const QRect &source);
     // Shows a whole picture.
     void setImage(const QPixmap &picture);
+    // Writes a short text over the button (for buttons without artwork).
+    void setCaption(const QString &caption);
     QPixmap image() const { return m_image; }
     // The strip cell shown now (x of its left edge in the strip), for tests and repaints.
     int imageX() const { return m_imageX; }
@@ -36,6 +38,7 @@ protected:
 private:
     int m_index;
     QPixmap m_image;
+    QString m_caption;
     int m_imageX = -1;
     bool m_pressed = false;
 };

@@ -457,6 +457,30 @@ private slots:
         QVERIFY(!win.fake.tray.shown);
     }
 
+    void userBoxButtonsOpenTheUsersPages_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("home") << 0 << "" << "?31";
+        QTest::newRow("own page, nobody logged in") << 1 << "" << "book/index.asp?user=4711";
+        QTest::newRow("own page, logged in") << 1 << "bob" << "book/index.asp?user=4711&u_name=bob";
+        QTest::newRow("publishing page") << 2 << "bob" << "book/fabu.asp?user=4711&u_name=bob";
+    }
+    void userBoxButtonsOpenTheUsersPages()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, user);
+        QFETCH(QString, page);
+        Window win("[User]\r\nName=4711\r\n[S_q]\r\nts=1\r\n");
+        if (!user.isEmpty())
+            win.w().denglu[0]->setText(user);
+        win.window->titleBar().npc_Click(9);
+        win.window->zhu_Click(button);
+        QCOMPARE(win.fake.webViews.view("Web1")->loads.last(), ServiceBaseUrl() + page);
+        QCOMPARE(win.window->state().PlaybackTab, 0);
+    }
+
     void gamesPictureShowsItsNotice()
     {
         Window win;
