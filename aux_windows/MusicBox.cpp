@@ -1,0 +1,184 @@
+#include "aux_windows/MusicBox.h"
+
+#include "app/ServiceAddresses.h"
+#include "platform/WebView.h"
+#include "shell/BorderlessFrame.h"
+#include "shell/PictureButton.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace {
+
+// The skin strips the box paints from: the frame pieces, the buttons' normal and hover cells.
+constexpr int FramePieces = 0;
+constexpr int NormalButtons = 1;
+constexpr int HoverButtons = 2;
+
+// One piece of the frame: where it goes for a W × H window, and where it comes from.
+struct FramePiece {
+    QRect (*destination)(int W, int H);
+    QRect source;
+};
+
+const FramePiece Frame[] = {
+    {[](int, int H) { return QRect(0, 20, 7, H - 27); }, QRect(0, 78, 7, 10)},          // left edge
+    {[](int W, int H) { return QRect(W - 7, 20, 7, H - 27); }, QRect(73, 78, 7, 10)},   // right edge
+    {[](int W, int H) { return QRect(7, H - 7, W - 14, 7); }, QRect(35, 101, 10, 7)},   // bottom edge
+    {[](int, int H) { return QRect(0, H - 7, 7, 7); }, QRect(0, 101, 7, 7)},            // bottom-left corner
+    {[](int W, int H) { return QRect(W - 7, H - 7, 7, 7); }, QRect(73, 101, 7, 7)},     // bottom-right corner
+    {[](int W, int) { return QRect(7, 0, W - 14, 26); }, QRect(7, 0, 10, 26)},          // title bar middle
+    {[](int, int) { return QRect(0, 0, 7, 26); }, QRect(0, 0, 7, 26)},                  // title bar left end
+    {[](int W, int) { return QRect(W - 7, 0, 7, 26); }, QRect(73, 0, 7, 26)},           // title bar right end
+};
+
+// Per button (0 minimise, 1 close): caption, size, and x of its normal and hover cells.
+struct ButtonLook {
+    const char *tip;
+    QSize size;
+    int normalX;
+    int hoverX;
+};
+
+const ButtonLook Buttons[2] = {
+    {"最小化", {24, 18}, 45, 44},
+    {"关闭", {33, 18}, 93, 92},
+};
+
+}  // namespace
+
+MusicBox::MusicBox(WebViewFactory &webViews, const std::array<QPixmap, 12> &skinPieces, QWidget *mainWindow,
+                   const QIcon &icon, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint),
+      m_pieces(skinPieces), m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("music"));
+    setWindowTitle(QStringLiteral("音乐盒"));
+    setWindowIcon(icon);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    ni_name = new QLabel(QStringLiteral("音乐盒"), this);
+    ni_name->setObjectName(QStringLiteral("ni_name"));
+    ni_name->adjustSize();
+    zz = new QWidget(this);
+    zz->setObjectName(QStringLiteral("zz"));
+    m_web = webViews.createWebView(QStringLiteral("Web1"), zz);
+    // Dialog boxes of the page's own scripts stay quiet; the view never shows a context menu.
+    connect(m_web, &WebView::downloadBegin, m_web, [this] { m_web->setSilent(true); });
+
+    for (int i = 0; i < 2; ++i) {
+        npc[i] = new PictureButton(QStringLiteral("npc"), i, this);
+        npc[i]->setToolTip(QString::fromUtf8(Buttons[i].tip));
+        connect(npc[i], &PictureButton::hovered, this, [this](int index, bool inside) { npc_Hover(index, inside); });
+        connect(npc[i], &PictureButton::clicked, this, &MusicBox::npc_Click);
+    }
+
+    P1 = new QWidget(this);
+    P1->setObjectName(QStringLiteral("P1"));
+    P1->setAttribute(Qt::WA_StyledBackground);
+    P1->setStyleSheet(QStringLiteral("#P1 { background: #ffffe1; border: 1px solid #767676; }"));
+    bo_tip = new QLabel(P1);
+    bo_tip->setObjectName(QStringLiteral("bo_tip"));
+    P1->hide();
+
+    resize(300, 420);
+    paintFrame();
+    layoutContent();
+    m_web->navigate(ServiceBaseUrl() + PagePath);
+}
+
+void MusicBox::repaintSkin()
+{
+    paintFrame();
+}
+
+void MusicBox::paintFrame()
+{
+    update();
+    BorderlessFrame::RoundWindowCorners(this);
+    npc[1]->setGeometry(QRect(QPoint(width() - 38, 0), Buttons[1].size));
+    npc[0]->setGeometry(QRect(QPoint(npc[1]->x() - 24, 0), Buttons[0].size));
+    setButtonImage(0, false);
+    setButtonImage(1, false);
+}
+
+void MusicBox::layoutContent()
+{
+    ni_name->move(18, 8);
+    zz->setGeometry(3, 25, width() - 6, height() - 30);
+    m_web->widget()->setGeometry(-7, -10, zz->width() + 9, zz->height() + 12);
+}
+
+void MusicBox::setButtonImage(int i, bool hover)
+{
+    const ButtonLook &look = Buttons[i];
+    npc[i]->setImage(m_pieces[hover ? HoverButtons : NormalButtons],
+                     QRect(QPoint(hover ? look.hoverX : look.normalX, 0), look.size));
+}
+
+void MusicBox::showTip(int i)
+{
+    const PictureButton *button = npc[i];
+    bo_tip->setText(button->toolTip());
+    bo_tip->adjustSize();
+    bo_tip->move(2, 2);
+    P1->setGeometry(button->x() - 5, button->y() + button->height() + 3, bo_tip->width() + 5, bo_tip->height() + 5);
+    P1->raise();
+    P1->show();
+}
+
+void MusicBox::npc_Hover(int i, bool inside)
+{
+    setButtonImage(i, inside);
+    if (inside)
+        showTip(i);
+    else
+        P1->hide();
+}
+
+void MusicBox::npc_Click(int i)
+{
+    P1->hide();
+    setButtonImage(i, false);
+    if (i == 0) {
+        showMinimized();
+        showMainWindow();
+    } else {
+        showMainWindow();
+        close();
+    }
+}
+
+void MusicBox::showMainWindow()
+{
+    if (!m_mainWindow)
+        return;
+    m_mainWindow->show();
+    m_mainWindow->raise();
+}
+
+void MusicBox::paintEvent(QPaintEvent *)
+{
+    const QPixmap &pieces = m_pieces[FramePieces];
+    if (pieces.isNull())
+        return;
+    QPainter painter(this);
+    for (const FramePiece &piece : Frame)
+        painter.drawPixmap(piece.destination(width(), height()), pieces, piece.source);
+}
+
+void MusicBox::resizeEvent(QResizeEvent *)
+{
+    if (isMinimized())
+        return;
+    paintFrame();
+    layoutContent();
+}
+
+void MusicBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && windowHandle())
+        windowHandle()->startSystemMove();
+}
