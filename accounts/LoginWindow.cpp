@@ -1,0 +1,393 @@
+#include "accounts/LoginWindow.h"
+
+#include "accounts/AccountRequests.h"
+#include "app/ServiceAddresses.h"
+#include "app/settings/Settings.h"
+#include "history/DisplayWidth.h"
+#include "platform/Dialogs.h"
+#include "platform/UrlFetcher.h"
+#include "shell/BorderlessFrame.h"
+#include "shell/MainWidgets.h"
+#include "shell/PictureButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QWindow>
+
+namespace {
+
+// The skin strips the window paints from: the frame pieces, the close button's normal and hover cells.
+constexpr int FramePieces = 0;
+constexpr int NormalButtons = 1;
+constexpr int HoverButtons = 2;
+constexpr int CloseNormalX = 93;
+constexpr int CloseHoverX = 92;
+const QSize CloseSize(33, 19);
+
+// One piece of the frame: where it goes for a W × H window, and where it comes from.
+struct FramePiece {
+    QRect (*destination)(int W, int H);
+    QRect source;
+};
+
+// In drawing order: edges and bottom corners first, the title bar over them.
+const FramePiece Frame[] = {
+    {[](int, int H) { return QRect(0, 20, 10, H - 27); }, QRect(0, 68, 10, 10)},        // left edge
+    {[](int W, int H) { return QRect(W - 7, 20, 7, H - 27); }, QRect(73, 78, 7, 10)},   // right edge
+    {[](int W, int H) { return QRect(7, H - 7, W - 14, 7); }, QRect(35, 101, 10, 7)},   // bottom edge
+    {[](int, int H) { return QRect(0, H - 7, 7, 7); }, QRect(0, 101, 7, 7)},            // bottom-left corner
+    {[](int W, int H) { return QRect(W - 7, H - 7, 7, 7); }, QRect(73, 101, 7, 7)},     // bottom-right corner
+    {[](int W, int) { return QRect(10, 0, W - 6, 26); }, QRect(10, 64, 10, 26)},        // title bar
+    {[](int, int) { return QRect(0, 0, 10, 26); }, QRect(0, 64, 10, 26)},               // title bar left end
+    {[](int W, int) { return QRect(W - 3, 0, 3, 26); }, QRect(77, 64, 3, 26)},          // title bar right end
+};
+
+const QColor HintColour(Qt::black);
+const QColor ErrorColour(192, 0, 0);
+const QColor UserNameColour(128, 128, 0);
+
+const QString RegisterCaption = QStringLiteral("确认注册");
+const QString SubmittingCaption = QStringLiteral("正在提交注册.");
+const QString AccountHint = QStringLiteral("可用字母,数字,汉字,3-10位");
+const QString PasswordHint = QStringLiteral("长度6-16位");
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QWidget *addPanel(const char *name, QWidget *window)
+{
+    auto *panel = new QWidget(window);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(palette);
+    return panel;
+}
+
+QPushButton *addButton(const char *name, const QString &caption, QWidget *panel, int x, int y)
+{
+    auto *button = new QPushButton(caption, panel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, y, 90, 26);
+    return button;
+}
+
+}  // namespace
+
+LoginWindow::LoginWindow(MainWidgets &mainWidgets, UrlFetcher &fetcher, Dialogs &dialogs, const QString &settingsPath,
+                         QWidget *mainWindow)
+    : QWidget(mainWindow, Qt::Window | Qt::FramelessWindowHint),
+      m_main(mainWidgets), m_fetcher(fetcher), m_dialogs(dialogs), m_settingsPath(settingsPath)
+{
+    setObjectName(QStringLiteral("users"));
+    setWindowTitle(QStringLiteral("用户登录"));
+    if (mainWindow)
+        setWindowIcon(mainWindow->windowIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    ni_name = new QLabel(QStringLiteral("用户登录"), this);
+    ni_name->setObjectName(QStringLiteral("ni_name"));
+    ni_name->adjustSize();
+
+    guan = new PictureButton(QStringLiteral("guan"), 0, this);
+    guan->setToolTip(QStringLiteral("关闭"));
+    connect(guan, &PictureButton::hovered, this, [this](int, bool inside) { showGuan(inside); });
+    connect(guan, &PictureButton::clicked, this, &QWidget::close);
+
+    buildLoginPanel();
+    buildRegistrationPanel();
+
+    resize(380, 240);
+    placeWidgets();
+    SwitchPanel(Login);
+}
+
+void LoginWindow::buildLoginPanel()
+{
+    Pic2 = addPanel("Pic2", this);
+    addLabel(11, "账 号：", Pic2, 60, 30);
+    Text3 = addBox("Text3", Pic2, 110, 26, false);
+    addLabel(10, "密 码：", Pic2, 60, 66);
+    Text2 = addBox("Text2", Pic2, 110, 62, true);
+    Command1 = addButton("Command1", QStringLiteral("登 陆"), Pic2, 110, 100);
+    connect(Command1, &QPushButton::clicked, this, &LoginWindow::Command1_Click);
+    Label1 = addLabel(-1, "还没注册?", Pic2, 90, 150);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = addLabel(-1, "找回密码？", Pic2, 200, 150);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    for (QLabel *link : {Label1, Label2}) {
+        link->setCursor(Qt::PointingHandCursor);
+        setTextColour(link, Qt::blue);
+        link->installEventFilter(this);
+    }
+}
+
+void LoginWindow::buildRegistrationPanel()
+{
+    Pic1 = addPanel("Pic1", this);
+    addLabel(0, "注册账号：", Pic1, 12, 22);
+    zhanghao = addBox("zhanghao", Pic1, 80, 18, false);
+    addLabel(2, "", Pic1, 230, 22);
+    addLabel(1, "设置密码：", Pic1, 12, 62);
+    mima = addBox("mima", Pic1, 80, 58, true);
+    addLabel(3, "", Pic1, 230, 62);
+    addLabel(4, "重复密码：", Pic1, 12, 102);
+    qmima = addBox("qmima", Pic1, 80, 98, true);
+    addLabel(5, "", Pic1, 230, 102);
+    setHint(2, AccountHint, false);
+    setHint(3, PasswordHint, false);
+    Command2 = addButton("Command2", RegisterCaption, Pic1, 110, 145);
+    connect(Command2, &QPushButton::clicked, this, &LoginWindow::Command2_Click);
+    for (QLineEdit *box : {zhanghao, mima, qmima})
+        box->installEventFilter(this);
+}
+
+QLabel *LoginWindow::addLabel(int i, const char *text, QWidget *panel, int x, int y)
+{
+    auto *label = new QLabel(QString::fromUtf8(text), panel);
+    label->move(x, y);
+    label->adjustSize();
+    if (i >= 0) {
+        label->setObjectName(QStringLiteral("tyh_%1").arg(i));
+        tyh[i] = label;
+    }
+    return label;
+}
+
+QLineEdit *LoginWindow::addBox(const char *name, QWidget *panel, int x, int y, bool password)
+{
+    auto *box = new QLineEdit(panel);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(x, y, 145, 24);
+    if (password)
+        box->setEchoMode(QLineEdit::Password);
+    return box;
+}
+
+void LoginWindow::SwitchPanel(int mode)
+{
+    const bool login = mode == Login;
+    Pic2->setVisible(login);
+    Pic1->setVisible(!login);
+    ni_name->setText(login ? QStringLiteral("用户登陆") : QStringLiteral("用户注册"));
+    ni_name->adjustSize();
+}
+
+QString LoginWindow::ask(const QString &path)
+{
+    return m_fetcher.fetchText(ServiceBaseUrl() + path);
+}
+
+void LoginWindow::tell(const QString &text)
+{
+    m_dialogs.tell(QString(), text);
+}
+
+void LoginWindow::Command1_Click()
+{
+    const QString account = Text3->text();
+    const QString password = Text2->text();
+    if (account.isEmpty() || password.isEmpty())
+        return tell(QStringLiteral("请输入登录账号和密码"));
+    if (!HasOnlyAllowedCharacters(account))
+        return tell(QStringLiteral("登录账号含有非法字符"));
+    if (!HasOnlyAllowedCharacters(password))
+        return tell(QStringLiteral("密码含有非法字符"));
+
+    Command1->setEnabled(false);
+    const QPointer<LoginWindow> alive(this);
+    const QString installationId = ReadSetting(m_settingsPath, "User", "Name", "0");
+    const QString answer = ask(LoginRequestPath(account, password, installationId));
+    if (!alive)
+        return;
+    if (answer == LoginAccepted) {
+        loggedIn(account);
+        close();
+        return;
+    }
+    tell(LoginMessage(answer));
+    Command1->setEnabled(true);
+}
+
+void LoginWindow::Label2_Click()
+{
+    const QString account = Text3->text();
+    if (account.isEmpty())
+        return tell(QStringLiteral("找回密码必须输入账号！"));
+
+    Label2->setEnabled(false);
+    const QPointer<LoginWindow> alive(this);
+    const QString installationId = ReadSetting(m_settingsPath, "User", "Name", "0");
+    const QString answer = ask(RecoveryRequestPath(account, installationId));
+    if (!alive)
+        return;
+    tell(RecoveryMessage(answer));
+    if (!RecoveryFoundPassword(answer))
+        Label2->setEnabled(true);
+}
+
+void LoginWindow::Command2_Click()
+{
+    const QString account = zhanghao->text();
+    const QString password = mima->text();
+    if (!AccountLengthValid(account) || !PasswordLengthValid(password))
+        return qmima_GotFocus();
+    if (qmima->text() != password)
+        return setHint(5, QStringLiteral("●两次密码不一致"), true);
+    if (!HasOnlyAllowedCharacters(account))
+        return tell(QStringLiteral("账号名含有非法字符(只能为数字-字母-汉字)"));
+    if (!HasOnlyAllowedCharacters(password))
+        return tell(QStringLiteral("密码含有非法字符(只能为数字-字母-汉字)"));
+
+    Command2->setEnabled(false);
+    Command2->setText(SubmittingCaption);
+    const QPointer<LoginWindow> alive(this);
+    const QString installationId = ReadSetting(m_settingsPath, "User", "Name", "0");
+    const QString answer = ask(RegistrationRequestPath(account, password, installationId));
+    if (!alive)
+        return;
+    if (answer == RegistrationAccepted)
+        loggedIn(account);
+    tell(RegistrationMessage(answer, password));
+    if (answer == RegistrationAccepted) {
+        close();
+    } else if (answer != AlreadyRegistered) {
+        Command2->setText(RegisterCaption);
+        Command2->setEnabled(true);
+    }
+}
+
+void LoginWindow::loggedIn(const QString &account)
+{
+    WriteSetting("User", "u_name", account, m_settingsPath);
+    ShowUserName(m_main, account);
+}
+
+void LoginWindow::ShowUserName(MainWidgets &mainWidgets, const QString &account)
+{
+    mainWidgets.denglu[1]->hide();
+    QLabel *name = mainWidgets.denglu[0];
+    name->setText(FitDisplayWidth(account, 16));
+    setTextColour(name, UserNameColour);
+    name->adjustSize();
+}
+
+void LoginWindow::setHint(int i, const QString &text, bool error)
+{
+    tyh[i]->setText(text);
+    tyh[i]->adjustSize();
+    setTextColour(tyh[i], error ? ErrorColour : HintColour);
+}
+
+void LoginWindow::checkAccountHint()
+{
+    const QString account = zhanghao->text();
+    if (account.isEmpty())
+        setHint(2, QStringLiteral("●用户名不能为空"), true);
+    else if (!AccountLengthValid(account))
+        setHint(2, QStringLiteral("●用户名必须3-10位"), true);
+}
+
+void LoginWindow::checkPasswordHint()
+{
+    const QString password = mima->text();
+    if (password.isEmpty())
+        setHint(3, QStringLiteral("●密码不能为空"), true);
+    else if (!PasswordLengthValid(password))
+        setHint(3, QStringLiteral("●密码不能少于6位不能多于16位"), true);
+}
+
+void LoginWindow::zhanghao_GotFocus()
+{
+    setHint(2, AccountHint, false);
+}
+
+void LoginWindow::mima_GotFocus()
+{
+    setHint(3, PasswordHint, false);
+    checkAccountHint();
+}
+
+void LoginWindow::qmima_GotFocus()
+{
+    setHint(5, QStringLiteral("重复确认密码"), false);
+    mima_GotFocus();
+    checkPasswordHint();
+}
+
+void LoginWindow::showGuan(bool hover)
+{
+    guan->setImage(m_main.ppt[hover ? HoverButtons : NormalButtons],
+                   QRect(QPoint(hover ? CloseHoverX : CloseNormalX, 0), CloseSize));
+}
+
+void LoginWindow::F2_Paint()
+{
+    update();
+    BorderlessFrame::RoundWindowCorners(this);
+}
+
+void LoginWindow::paintEvent(QPaintEvent *)
+{
+    const QPixmap &pieces = m_main.ppt[FramePieces];
+    if (pieces.isNull())
+        return;
+    QPainter painter(this);
+    for (const FramePiece &piece : Frame)
+        painter.drawPixmap(piece.destination(width(), height()), pieces, piece.source);
+}
+
+void LoginWindow::resizeEvent(QResizeEvent *)
+{
+    if (!isMinimized())
+        placeWidgets();
+}
+
+void LoginWindow::placeWidgets()
+{
+    F2_Paint();
+    ni_name->move(15, 8);
+    const QRect panel(3, 26, width() - 6, height() - 30);
+    Pic1->setGeometry(panel);
+    Pic2->setGeometry(panel);
+    guan->setGeometry(QRect(QPoint(width() - 38, 0), CloseSize));
+    showGuan(false);
+}
+
+void LoginWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && windowHandle())
+        windowHandle()->startSystemMove();
+}
+
+bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == zhanghao)
+            zhanghao_GotFocus();
+        else if (watched == mima)
+            mima_GotFocus();
+        else if (watched == qmima)
+            qmima_GotFocus();
+    } else if (event->type() == QEvent::MouseButtonRelease
+               && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == Label1) {
+            SwitchPanel(Registration);
+            return true;
+        }
+        if (watched == Label2) {
+            Label2_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
