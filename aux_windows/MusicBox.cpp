@@ -84,6 +84,8 @@ MusicBox::MusicBox(WebViewFactory &webViews, const std::array<QPixmap, 12> &skin
     P1->hide();
 
     resize(300, 420);
+    if (mainWindow)
+        move(mainWindow->geometry().center() - rect().center());
     paintFrame();
     layoutContent();
     m_web->navigate(ServiceBaseUrl() + PagePath);

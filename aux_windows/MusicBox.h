@@ -16,7 +16,7 @@ class MusicBox : public QWidget
     Q_OBJECT
 public:
     // `skinPieces` are the main window's current skin strips, read whenever the box paints;
-    // `mainWindow` is shown again when the box is minimised or closed.
+    // `mainWindow` is shown again when the box is minimised or closed; the box opens over its centre.
     MusicBox(WebViewFactory &webViews, const std::array<QPixmap, 12> &skinPieces, QWidget *mainWindow,
              const QIcon &icon, QWidget *parent = nullptr);
 

@@ -79,6 +79,7 @@ struct Opened {
     Opened()
     {
         mainWindow.setWindowIcon(icon);
+        mainWindow.setGeometry(100, 80, 800, 600);
         box = new MusicBox(webViews, pieces, &mainWindow, icon);
         box->show();
         exposed = QTest::qWaitForWindowExposed(box);
@@ -130,6 +131,7 @@ void TestMusicBox::opensTheMusicPageInItsOwnView()
     QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(box.windowFlags() & Qt::WindowMinimizeButtonHint);
     QCOMPARE(box.windowIcon().cacheKey(), opened.icon.cacheKey());
+    QCOMPARE(box.geometry(), QRect(350, 170, 300, 420));
     QCOMPARE(box.findChild<QLabel *>("ni_name")->text(), QStringLiteral("音乐盒"));
     QCOMPARE(opened.web()->objectName(), QStringLiteral("Web1"));
     QCOMPARE(opened.web()->widget()->parentWidget(), opened.child("zz"));
