@@ -49,6 +49,16 @@ struct LoginFixture {
     QPointer<LoginWindow> users;
 };
 
+// A skin strip whose every pixel names its own place: red = x, green = y, blue = `tag`.
+QPixmap placeCodedStrip(int tag)
+{
+    QImage strip(80, 108, QImage::Format_RGB32);
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            strip.setPixel(x, y, qRgb(x, y, tag));
+    return QPixmap::fromImage(strip);
+}
+
 }  // namespace
 
 class TestAccounts : public QObject
@@ -426,6 +436,55 @@ private slots:
         QCOMPARE(t.users->registrationPanel()->geometry(), t.users->loginPanel()->geometry());
         QTest::mouseClick(t.users->closeButton(), Qt::LeftButton);
         QVERIFY(t.closed());
+    }
+    void theFrameIsPaintedFromTheCurrentSkin_data()
+    {
+        // A point of the window and the rectangle of the strip its colour must come from.
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QRect>("source");
+        const int W = 380, H = 240;
+        QTest::newRow("left edge") << QPoint(1, 120) << QRect(1, 68, 1, 10);
+        QTest::newRow("right edge") << QPoint(W - 3, 120) << QRect(77, 78, 1, 10);
+        QTest::newRow("bottom edge") << QPoint(190, H - 3) << QRect(35, 105, 10, 1);
+        QTest::newRow("bottom left") << QPoint(3, H - 3) << QRect(3, 105, 1, 1);
+        QTest::newRow("bottom right") << QPoint(W - 3, H - 3) << QRect(77, 105, 1, 1);
+        QTest::newRow("top bar") << QPoint(190, 22) << QRect(10, 86, 10, 1);
+        QTest::newRow("top left, over the left edge") << QPoint(3, 22) << QRect(3, 86, 1, 1);
+        QTest::newRow("top right, over the right edge") << QPoint(W - 2, 22) << QRect(78, 86, 1, 1);
+    }
+    void theFrameIsPaintedFromTheCurrentSkin()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(QRect, source);
+        LoginFixture t;
+        QCOMPARE(t.users->size(), QSize(380, 240));
+        for (int tag : {40, 200}) {
+            t.f.w().ppt[0] = placeCodedStrip(tag);
+            t.users->F2_Paint();
+            const QColor colour = t.users->grab().toImage().pixelColor(point);
+            QVERIFY2(source.contains(colour.red(), colour.green()),
+                     qPrintable(QString("got %1,%2").arg(colour.red()).arg(colour.green())));
+            QCOMPARE(colour.blue(), tag);
+        }
+    }
+
+    void theCloseButtonLightsUpUnderThePointer()
+    {
+        LoginFixture t;
+        QPixmap normal(126, 19), hover(125, 19);
+        normal.fill(Qt::green);
+        hover.fill(Qt::red);
+        t.f.w().ppt[1] = normal;
+        t.f.w().ppt[2] = hover;
+        PictureButton *guan = t.users->closeButton();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(guan, &enter);
+        QCOMPARE(guan->imageX(), 92);
+        QCOMPARE(guan->image().toImage().pixelColor(10, 10), QColor(Qt::red));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(guan, &leave);
+        QCOMPARE(guan->imageX(), 93);
+        QCOMPARE(guan->image().toImage().pixelColor(10, 10), QColor(Qt::green));
     }
 };
 
