@@ -2,9 +2,10 @@
 
 #include "app/CommandHandoff.h"
 #include "app/ServiceAddresses.h"
+#include "accounts/LoginWindow.h"
 #include "aux_windows/HelpTips.h"
+#include "aux_windows/MusicBox.h"
 #include "app/settings/Settings.h"
-#include "history/DisplayWidth.h"
 #include "history/HistoryCommands.h"
 #include "update/UpdateCheck.h"
 #include "history/HistoryStore.h"
@@ -105,6 +106,12 @@ BA1::BA1(const Platform &platform, HistoryStore &history, const QString &setting
     m_layout = std::make_unique<ShellLayout>(w, m_state, *m_frame, m_settingsPath);
     m_titleBar = std::make_unique<TitleBar>(w, m_state, *m_layout, *m_frame, *m_platform.dialogs, m_settingsPath);
     m_skins = std::make_unique<Skins>(w, *m_layout, *m_titleBar, m_settingsPath);
+    m_skins->setRepaintOtherWindows([this] {
+        if (m_users && m_users->isVisible())
+            m_users->F2_Paint();
+        if (m_musicBox && m_musicBox->isVisible())
+            m_musicBox->repaintSkin();
+    });
     connectWidgets();
     buildPlayback();
     buildRouting();
@@ -112,7 +119,10 @@ BA1::BA1(const Platform &platform, HistoryStore &history, const QString &setting
     load();
 }
 
-BA1::~BA1() = default;
+BA1::~BA1()
+{
+    delete m_musicBox;   // it paints from this window's skin strips
+}
 
 void BA1::buildWidgets()
 {
@@ -201,7 +211,8 @@ void BA1::buildWidgets()
 
     buildPlayerArea();
 
-    for (QWidget *watched : std::initializer_list<QWidget *>{w.jbi, w.qk, w.shan, w.bo_foot, w.zz, w.u_k, w.jian}) {
+    for (QWidget *watched : std::initializer_list<QWidget *>{w.jbi, w.qk, w.shan, w.bo_foot, w.zz, w.u_k, w.jian,
+                                                             w.denglu[0], w.denglu[1]}) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
@@ -398,12 +409,7 @@ void BA1::Timer3_Timer()
     m_timer3.stop();
     if (m_lastUserName == "0" || m_lastUserName.isEmpty())
         return;
-    w.denglu[1]->hide();
-    w.denglu[0]->setText(FitDisplayWidth(m_lastUserName, 16));
-    QPalette palette = w.denglu[0]->palette();
-    palette.setColor(QPalette::WindowText, QColor(128, 128, 0));
-    w.denglu[0]->setPalette(palette);
-    w.denglu[0]->adjustSize();
+    LoginWindow::ShowUserName(w, m_lastUserName);
 }
 
 void BA1::showOwnedWindow(QWidget *window)
@@ -451,6 +457,10 @@ void BA1::ttt_v()
     m_transport->bo_but_Click(1);
     if (m_helpTips)
         m_helpTips->close();
+    if (m_users)
+        m_users->close();
+    if (m_musicBox)
+        m_musicBox->close();
     m_settingsWindow->close();
     hide();
     QCoreApplication::quit();
@@ -468,6 +478,21 @@ void BA1::zhi_d(int mode)
     m_layout->zhi_d(mode);
 }
 
+void BA1::denglu_Click(int index)
+{
+    if (index == 0 && w.denglu[0]->text() != QStringLiteral("登陆"))
+        return;
+    if (!m_users)
+        m_users = new LoginWindow(w, *m_platform.fetcher, *m_platform.dialogs, m_settingsPath, this);
+    showOwnedWindow(m_users);
+    m_users->SwitchPanel(index == 0 ? LoginWindow::Login : LoginWindow::Registration);
+}
+
+LoginWindow *BA1::loginWindow() const
+{
+    return m_users;
+}
+
 void BA1::zhu_Click(int index)
 {
     const QString base = ServiceBaseUrl();
@@ -483,8 +508,21 @@ void BA1::zhu_Click(int index)
 
 void BA1::i_pp_Click(int index)
 {
-    if (index == 1)
+    if (index == 1) {
         m_platform.dialogs->tell("Zorbidud", "游戏功能暂未推出。");
+        return;
+    }
+    if (!m_musicBox)
+        m_musicBox = new MusicBox(*m_platform.webViews, w.ppt, this, windowIcon());
+    m_musicBox->showNormal();
+    m_musicBox->raise();
+    m_musicBox->activateWindow();
+    hide();
+}
+
+MusicBox *BA1::musicBox() const
+{
+    return m_musicBox;
 }
 
 void BA1::showHistoryPage(const QString &fileName, const QString &pagePath)
@@ -532,6 +570,8 @@ bool BA1::eventFilter(QObject *watched, QEvent *event)
             m_layout->jbi_Click();
         else if (widget == w.qk)
             m_historyCommands->qk_Click();
+        else if (widget == w.denglu[0] || widget == w.denglu[1])
+            denglu_Click(widget == w.denglu[0] ? 0 : 1);
     }
     return QWidget::eventFilter(watched, event);
 }

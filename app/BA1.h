@@ -10,6 +10,8 @@
 
 class BA3;
 class HelpTips;
+class LoginWindow;
+class MusicBox;
 class BorderlessFrame;
 class CommandHandoff;
 class HistoryCommands;
@@ -71,6 +73,12 @@ public:
     void showHistoryPage(const QString &fileName, const QString &pagePath);
     // Always on top (1) or not (any other mode).
     void zhi_d(int mode);
+    // The user box's "登陆" (0) or "注册" (1): opens the login window on that panel.
+    void denglu_Click(int index);
+    // The login window while it is open.
+    LoginWindow *loginWindow() const;
+    // The music box while it is open.
+    MusicBox *musicBox() const;
     // The user box's buttons: 0 the portal's home, 1 the user's page, 2 the user's publishing page.
     void zhu_Click(int index);
     // The two pictures of the title band: 0 the music box, 1 the games notice.
@@ -133,5 +141,7 @@ private:
     PopupMenus *m_menus = nullptr;
     BA3 *m_settingsWindow = nullptr;
     QPointer<HelpTips> m_helpTips;
+    QPointer<LoginWindow> m_users;
+    QPointer<MusicBox> m_musicBox;
     QTimer m_timer1, m_timer2, m_timer3, m_timer4, m_timer5;
 };

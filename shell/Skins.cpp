@@ -69,4 +69,6 @@ void Skins::p_p(int skin)
         setBackground(button, colours.panel);
     setBackground(w.bo_foot, colours.panel);
     setBackground(w.yin, colours.panel);
+    if (m_repaintOthers)
+        m_repaintOthers();
 }

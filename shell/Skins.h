@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class ShellLayout;
 class TitleBar;
@@ -11,6 +12,8 @@ class Skins
 public:
     Skins(MainWidgets &w, ShellLayout &layout, TitleBar &titleBar, const QString &settingsPath);
 
+    // Repaints the other skinned windows that are open (run after every change of skin).
+    void setRepaintOtherWindows(std::function<void()> repaint) { m_repaintOthers = std::move(repaint); }
     // Applies skin 0..3; a choice made at run time is remembered in Skin/Num.
     void p_p(int skin);
     // Whether a skin has been applied since the window loaded.
@@ -22,4 +25,5 @@ private:
     TitleBar &m_titleBar;
     QString m_settingsPath;
     bool m_applied = false;
+    std::function<void()> m_repaintOthers;
 };

@@ -2,7 +2,9 @@
 // the close question, tabs, skins, menus and the borderless sizing band.
 #include "MainWindowFixture.h"
 #include "app/BA1.h"
+#include "accounts/LoginWindow.h"
 #include "app/ServiceAddresses.h"
+#include "aux_windows/MusicBox.h"
 #include "app/settings/Settings.h"
 #include "history/HistoryStore.h"
 #include "platform/doubles/FakePlatform.h"
@@ -479,6 +481,44 @@ private slots:
         win.window->zhu_Click(button);
         QCOMPARE(win.fake.webViews.view("Web1")->loads.last(), ServiceBaseUrl() + page);
         QCOMPARE(win.window->state().PlaybackTab, 0);
+    }
+
+    void musicBoxOpensFromTheTitleBandAndFollowsTheSkin()
+    {
+        Window win;
+        win.window->i_pp_Click(0);
+        QPointer<MusicBox> box = win.window->musicBox();
+        QVERIFY(box && box->isVisible());
+        QVERIFY(!win.window->isVisible());
+        QCOMPARE(win.fake.webViews.view("Web1")->loads.last(), ServiceBaseUrl() + "js/music.html");
+        const QImage before = box->grab().toImage();
+        win.window->menus().red->trigger();
+        QVERIFY(before.pixelColor(3, 200) != box->grab().toImage().pixelColor(3, 200));
+        box->npc_Click(0);
+        QVERIFY(win.window->isVisible());
+        win.window->i_pp_Click(0);
+        QCOMPARE(win.window->musicBox(), box.data());
+        win.window->ttt_v();
+        QTRY_VERIFY(box.isNull());
+    }
+
+    void userBoxLabelsOpenTheLoginWindow()
+    {
+        Window win;
+        win.window->titleBar().npc_Click(4);
+        win.window->denglu_Click(1);
+        LoginWindow *users = win.window->loginWindow();
+        QVERIFY(users && users->isVisible());
+        QVERIFY(users->registrationPanel()->isVisible());
+        QVERIFY(win.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        win.window->denglu_Click(0);
+        QCOMPARE(win.window->loginWindow(), users);
+        QVERIFY(users->loginPanel()->isVisible());
+        users->close();
+        QTRY_VERIFY(!win.window->loginWindow());
+        win.w().denglu[0]->setText("bob");
+        win.window->denglu_Click(0);
+        QVERIFY(!win.window->loginWindow());
     }
 
     void gamesPictureShowsItsNotice()
