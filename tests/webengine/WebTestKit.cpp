@@ -35,7 +35,13 @@ bool WebTestKit::waitForPointer(WebView *view, const QPoint &where)
     evaluate(view, "window.pointerSeen = false;"
                    "addEventListener('mousemove', function () { window.pointerSeen = true; })");
     QWidget *input = view->widget()->focusProxy();
-    for (int attempt = 0; input && attempt < 100; ++attempt) {
+    QWidget *window = view->widget()->window();
+    window->raise();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    // A loaded machine can take a while before the page sees the first pointer move.
+    for (int attempt = 0; input && attempt < 300; ++attempt) {
         QTest::mouseMove(input, where + QPoint(attempt % 2, 0));
         if (evaluate(view, "window.pointerSeen").toBool())
             return true;
