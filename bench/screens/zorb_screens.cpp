@@ -1,8 +1,10 @@
 // Saves screenshots of the real main window in each of the four skins, in normal and
-// compact mode, into the folder given as the first argument.
+// compact mode, and of the login window and the music box, into the folder given as the
+// first argument.
 #include "app/BA1.h"
 #include "app/RealPlatform.h"
 #include "app/Startup.h"
+#include "aux_windows/MusicBox.h"
 #include "shell/ShellLayout.h"
 #include "shell/Skins.h"
 #include "shell/TitleBar.h"
@@ -57,6 +59,17 @@ int main(int argc, char **argv)
         save(window, QStringLiteral("%1/skin%2-compact.png").arg(out).arg(skin));
         window.layout().jbi_Click();
         window.move(0, 0);
+    }
+    window.titleBar().npc_Click(8);
+    window.denglu_Click(1);
+    save(window, QStringLiteral("%1/login.png").arg(out));
+    window.i_pp_Click(0);
+    QTest::qWait(1500);
+    const QWidget *box = window.musicBox();
+    if (box) {
+        const QPixmap shot = box->screen()->grabWindow(0, box->x(), box->y(), box->width(), box->height());
+        shot.save(QStringLiteral("%1/musicbox.png").arg(out));
+        std::printf("%s/musicbox.png\n", qPrintable(out));
     }
     return 0;
 }
