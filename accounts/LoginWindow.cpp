@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/UrlFetcher.h"
 #include "shell/BorderlessFrame.h"
+#include "shell/FramePieces.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 
@@ -27,12 +28,6 @@ constexpr int HoverButtons = 2;
 constexpr int CloseNormalX = 93;
 constexpr int CloseHoverX = 92;
 const QSize CloseSize(33, 19);
-
-// One piece of the frame: where it goes for a W × H window, and where it comes from.
-struct FramePiece {
-    QRect (*destination)(int W, int H);
-    QRect source;
-};
 
 // In drawing order: edges and bottom corners first, the title bar over them.
 const FramePiece Frame[] = {
@@ -342,8 +337,7 @@ void LoginWindow::paintEvent(QPaintEvent *)
     if (pieces.isNull())
         return;
     QPainter painter(this);
-    for (const FramePiece &piece : Frame)
-        painter.drawPixmap(piece.destination(width(), height()), pieces, piece.source);
+    PaintFramePieces(painter, pieces, Frame, size());
 }
 
 void LoginWindow::resizeEvent(QResizeEvent *)

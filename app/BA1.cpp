@@ -28,6 +28,7 @@
 #include "shell/ShellLayout.h"
 #include "shell/Skins.h"
 #include "shell/TitleBar.h"
+#include "shell/TooltipPanel.h"
 #include "shell/Twips.h"
 #include "web/LinkRouter.h"
 #include "web/WebHousekeeping.h"
@@ -198,10 +199,7 @@ void BA1::buildWidgets()
     }
     w.npc[8]->setEnabled(false);
 
-    w.P1 = container("P1", this);
-    w.P1->setStyleSheet("#P1 { background: #ffffe1; border: 1px solid #767676; }");
-    w.bo_tip = label("bo_tip", QString(), w.P1);
-    w.P1->hide();
+    w.P1 = TooltipPanel::Make(this, &w.bo_tip);
 
     auto *tj = container("tj", this);
     tj->hide();

@@ -3,7 +3,9 @@
 #include "app/ServiceAddresses.h"
 #include "platform/WebView.h"
 #include "shell/BorderlessFrame.h"
+#include "shell/FramePieces.h"
 #include "shell/PictureButton.h"
+#include "shell/TooltipPanel.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,12 +18,6 @@ namespace {
 constexpr int FramePieces = 0;
 constexpr int NormalButtons = 1;
 constexpr int HoverButtons = 2;
-
-// One piece of the frame: where it goes for a W × H window, and where it comes from.
-struct FramePiece {
-    QRect (*destination)(int W, int H);
-    QRect source;
-};
 
 const FramePiece Frame[] = {
     {[](int, int H) { return QRect(0, 20, 7, H - 27); }, QRect(0, 78, 7, 10)},          // left edge
@@ -75,13 +71,7 @@ MusicBox::MusicBox(WebViewFactory &webViews, const std::array<QPixmap, 12> &skin
         connect(npc[i], &PictureButton::clicked, this, &MusicBox::npc_Click);
     }
 
-    P1 = new QWidget(this);
-    P1->setObjectName(QStringLiteral("P1"));
-    P1->setAttribute(Qt::WA_StyledBackground);
-    P1->setStyleSheet(QStringLiteral("#P1 { background: #ffffe1; border: 1px solid #767676; }"));
-    bo_tip = new QLabel(P1);
-    bo_tip->setObjectName(QStringLiteral("bo_tip"));
-    P1->hide();
+    P1 = TooltipPanel::Make(this, &bo_tip);
 
     resize(300, 420);
     if (mainWindow)
@@ -120,22 +110,11 @@ void MusicBox::setButtonImage(int i, bool hover)
                      QRect(QPoint(hover ? look.hoverX : look.normalX, 0), look.size));
 }
 
-void MusicBox::showTip(int i)
-{
-    const PictureButton *button = npc[i];
-    bo_tip->setText(button->toolTip());
-    bo_tip->adjustSize();
-    bo_tip->move(2, 2);
-    P1->setGeometry(button->x() - 5, button->y() + button->height() + 3, bo_tip->width() + 5, bo_tip->height() + 5);
-    P1->raise();
-    P1->show();
-}
-
 void MusicBox::npc_Hover(int i, bool inside)
 {
     setButtonImage(i, inside);
     if (inside)
-        showTip(i);
+        TooltipPanel::ShowUnder(P1, bo_tip, npc[i]);
     else
         P1->hide();
 }
@@ -167,8 +146,7 @@ void MusicBox::paintEvent(QPaintEvent *)
     if (pieces.isNull())
         return;
     QPainter painter(this);
-    for (const FramePiece &piece : Frame)
-        painter.drawPixmap(piece.destination(width(), height()), pieces, piece.source);
+    PaintFramePieces(painter, pieces, Frame, size());
 }
 
 void MusicBox::resizeEvent(QResizeEvent *)

@@ -45,7 +45,6 @@ private:
     void layoutContent();
     // Shows button i's normal or hover cell of the current skin.
     void setButtonImage(int i, bool hover);
-    void showTip(int i);
     void showMainWindow();
 
     const std::array<QPixmap, 12> &m_pieces;

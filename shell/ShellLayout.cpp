@@ -4,6 +4,7 @@
 #include "app/settings/Settings.h"
 #include "platform/WebView.h"
 #include "shell/BorderlessFrame.h"
+#include "shell/FramePieces.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 #include "shell/Twips.h"
@@ -16,11 +17,6 @@
 #include <QWidget>
 
 namespace {
-
-struct FramePiece {
-    QRect (*destination)(int W, int H);
-    QRect source;
-};
 
 const FramePiece NormalFrame[] = {
     {[](int, int H) { return QRect(0, 64, 35, H - 64); }, QRect(0, 74, 35, 16)},
@@ -94,16 +90,16 @@ void ShellLayout::PaintFrame()
 void ShellLayout::paintFrame(QPainter &painter) const
 {
     const int W = w.window->width();
-    const int H = w.window->height();
     const QPixmap &pieces = w.ppt[0];
     painter.fillRect(w.window->rect(), w.zz->palette().window());
     if (pieces.isNull())
         return;
-    const bool compact = m_state.CompactMode == 1;
-    for (const FramePiece &piece : compact ? CompactFrame : NormalFrame)
-        painter.drawPixmap(piece.destination(W, H), pieces, piece.source);
-    if (!compact)
-        painter.drawPixmap(W - 360, 2, w.ppt[3]);
+    if (m_state.CompactMode == 1) {
+        PaintFramePieces(painter, pieces, CompactFrame, w.window->size());
+        return;
+    }
+    PaintFramePieces(painter, pieces, NormalFrame, w.window->size());
+    painter.drawPixmap(W - 360, 2, w.ppt[3]);
 }
 
 void ShellLayout::LayoutTitleBar()

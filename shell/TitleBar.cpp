@@ -8,6 +8,7 @@
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 #include "shell/ShellLayout.h"
+#include "shell/TooltipPanel.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -75,25 +76,13 @@ void TitleBar::setNormalImage(int i)
     setImage(i, false);
 }
 
-void TitleBar::showTip(int i)
-{
-    PictureButton *button = w.npc[i];
-    w.bo_tip->setText(button->toolTip());
-    w.bo_tip->adjustSize();
-    w.bo_tip->move(2, 2);
-    w.P1->setGeometry(button->x() - 5, button->y() + button->height() + 3, w.bo_tip->width() + 5,
-                      w.bo_tip->height() + 5);
-    w.P1->raise();
-    w.P1->show();
-}
-
 void TitleBar::npc_Hover(int i, bool inside, const QPoint &)
 {
     w.window->setCursor(Qt::ArrowCursor);
     if (i <= 5 || i == 7)
         setImage(i, inside);
     if (inside && i <= 5)
-        showTip(i);
+        TooltipPanel::ShowUnder(w.P1, w.bo_tip, w.npc[i]);
     if (!inside)
         w.P1->hide();
 }

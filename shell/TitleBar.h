@@ -44,7 +44,6 @@ private:
     // Shows button i's hover or normal cell of the current skin.
     void setImage(int i, bool hover);
     void setNormalImage(int i);
-    void showTip(int i);
     void resetLabelColours();
     void popMenu(QMenu *menu, int i);
 

@@ -34,6 +34,15 @@ void loadEpisode(MainWindowFixture &f, const QString &episodeKey = "12-1-5-abc")
 
 const QString Balloon = StatusMonitor::BalloonTitle + '|';
 
+// What reaches the web-play view's routing, cancelled there so nothing else runs.
+void recordWebPlayNavigations(MainWindowFixture &f, QStringList &seen)
+{
+    f.fake.webViews.view("Web2")->setBeforeNavigate([&seen](const QString &url) {
+        seen << url;
+        return true;
+    });
+}
+
 } // namespace
 
 class TestPlayback : public QObject
@@ -407,11 +416,8 @@ private slots:
         loadEpisode(f);
         f.window->titleBar().npc_Click(9);
         f.state().NextEpisodeLink = next;
-        QStringList handedOver;   // what reaches the web-play view's routing
-        f.fake.webViews.view("Web2")->setBeforeNavigate([&handedOver](const QString &url) {
-            handedOver << url;
-            return true;
-        });
+        QStringList handedOver;
+        recordWebPlayNavigations(f, handedOver);
         f.w().Timer1->start();
         f.w().Timer2->start();
         f.window->continuation().Timer2_Timer();
@@ -433,10 +439,7 @@ private slots:
         f.window->menus().kaiqi->trigger();
         QCOMPARE(f.window->transport().picture(6), 16);
         QStringList handedOver;
-        f.fake.webViews.view("Web2")->setBeforeNavigate([&handedOver](const QString &url) {
-            handedOver << url;
-            return true;
-        });
+        recordWebPlayNavigations(f, handedOver);
         f.w().Timer1->start();
         f.window->continuation().Timer2_Timer();
         QCOMPARE(f.fake.power.requests, 1);
