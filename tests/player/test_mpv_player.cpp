@@ -29,12 +29,15 @@ class StateLog : public QObject
 public:
     explicit StateLog(PlayerControl *player) : m_player(player)
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const int s = m_player->playState();
-            if (states.isEmpty() || states.last() != s)
-                states << s;
-        });
+        connect(&m_timer, &QTimer::timeout, this, &StateLog::sample);
         m_timer.start(20);
+    }
+    // Records the state now; called right after a start, whose first state may last less than a poll.
+    void sample()
+    {
+        const int s = m_player->playState();
+        if (states.isEmpty() || states.last() != s)
+            states << s;
     }
     bool saw(int state) const { return states.contains(state); }
     QList<int> states;
@@ -164,6 +167,7 @@ void TestMpvPlayer::networkMediaPlaysToTheEnd()
     m_server->setThrottle(40000);
     StateLog log(m_player);
     m_player->setMediaUrl(m_server->url(path));
+    log.sample();
     QCOMPARE(m_player->mediaUrl(), m_server->url(path));
 
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 10000);
@@ -341,9 +345,8 @@ void TestMpvPlayer::deadAddressEndsNotPlaying()
     closed.close();
 
     StateLog log(m_player);
-    QElapsedTimer clock;
-    clock.start();
     m_player->setMediaUrl(QStringLiteral("http://127.0.0.1:%1/gone.mp4").arg(port));
+    log.sample();
     QCOMPARE(m_player->playState(), int(PlayerControl::Connecting));
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 15000);
     QCOMPARE(log.states, (QList<int>{PlayerControl::Connecting, PlayerControl::Stopped}));
@@ -362,6 +365,7 @@ void TestMpvPlayer::transferThatNeverComesBackStops()
     m_server->cutFirstTransfer("/ep1.mp4", original.size() / 2);
     StateLog log(m_player);
     m_player->setMediaUrl(m_server->url("/ep1.mp4"));
+    log.sample();
     QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("/ep1.mp4"), 1, 5000);
     m_server->close();  // from now on every connection is refused
 
