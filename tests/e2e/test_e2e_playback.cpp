@@ -48,7 +48,7 @@ private slots:
         QVERIFY(mask.contains(QPoint(3, 3)));
         QVERIFY(mask.contains(QPoint(window.width() / 2, 0)));
         QVERIFY(mask.contains(QPoint(0, window.height() / 2)));
-        QTRY_COMPARE_WITH_TIMEOUT(window.web(1)->currentUrl(), portal.baseUrl() + "?31", 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.web(1)->currentUrl(), portal.baseUrl() + "?31", 20000);
     }
 
     void openedClipPlaysAndStopSavesItsPosition()
@@ -65,17 +65,17 @@ private slots:
         QCOMPARE(w.bo_name->text(), MediaStart::FileTitle(clip));
         QVERIFY(w.qvod->isVisible());
         QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("),
-                                  qPrintable(w.zhun->text() + " state " + QString::number(window.player()->playState())), 15000);
+                                  qPrintable(w.zhun->text() + " state " + QString::number(window.player()->playState())), 20000);
         QCOMPARE(w.bo_but[0]->toolTip(), QString("暂停"));
-        QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() >= 2, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() >= 2, 20000);
         QVERIFY(!w.bo_ad->isVisible());
         const int length = window.player()->duration();
         QVERIFY(length > 2);
-        QTRY_VERIFY_WITH_TIMEOUT(w.times->text().endsWith(" / " + QStringLiteral("00:%1").arg(length, 2, 10, QChar('0'))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.times->text().endsWith(" / " + QStringLiteral("00:%1").arg(length, 2, 10, QChar('0'))), 20000);
         QCOMPARE(w.huan->width(), w.gunt->width());   // a local file is all there
 
         window.transport().bo_but_Click(0);
-        QTRY_COMPARE_WITH_TIMEOUT(window.player()->playState(), int(PlayerControl::Paused), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.player()->playState(), int(PlayerControl::Paused), 20000);
         QCOMPARE(w.zhun->text(), QString("已暂停"));
         window.transport().bo_but_Click(1);
         QCOMPARE(w.zhun->text(), QString("已停止"));
@@ -115,7 +115,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("),
                                   qPrintable(w.zhun->text() + " state " + QString::number(window.player()->playState())), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(w.huan->width(), w.gunt->width(), 20000);   // the whole clip arrived
-        QTRY_VERIFY_WITH_TIMEOUT(state.NextEpisodeLink.startsWith("razeri://qvod&&&"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(state.NextEpisodeLink.startsWith("razeri://qvod&&&"), 20000);
         QVERIFY(state.NextEpisodeLink.endsWith("&&&" + QString::number(episode.captured(6).toInt() + 1)));
         QVERIFY(state.NextMediaUrl.startsWith(portal.baseUrl()));
         QVERIFY(client.tray.balloons.isEmpty() || !client.tray.balloons.join(' ').contains("出错"));

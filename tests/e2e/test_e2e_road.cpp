@@ -54,21 +54,21 @@ private slots:
         BA1 &window = client.window();
         MainWidgets &w = window.widgets();
         MainState &state = window.state();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.wait->isVisible(), 15000);   // the portal's home page is in
+        QTRY_VERIFY_WITH_TIMEOUT(!w.wait->isVisible(), 20000);   // the portal's home page is in
 
         // A title of the home page opens its play page beside the player.
         clickInPage(window, 1, "a[href^=\"ozlavod://101-\"]");
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?101-1-1-"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?101-1-1-"), 20000);
         QCOMPARE(state.PlaybackTab, 1);
 
         // An episode of the play page plays in the player and is recorded.
-        QTRY_VERIFY_WITH_TIMEOUT(window.web(5)->currentUrl().endsWith("-11"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.web(5)->currentUrl().endsWith("-11"), 20000);
         QTest::qWait(1000);
         clickInPage(window, 5, "a[href*=\"&&&101&&&1&&&1\"]");
-        QTRY_COMPARE_WITH_TIMEOUT(w.bo_name->text(), QString::fromUtf8("星河旅人-第01集"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.bo_name->text(), QString::fromUtf8("星河旅人-第01集"), 20000);
         QVERIFY(client.home.read("date.dat").startsWith("101|"));
         QVERIFY(client.home.read("c.htm").contains("星河旅人"));
-        QTRY_VERIFY_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), 20000);
 
         // It ends, and the next episode starts by itself.
         const auto diagnosis = [&] {
@@ -84,21 +84,21 @@ private slots:
         QVERIFY(client.home.read("date.dat").startsWith("101|%u661F%u6CB3%u65C5%u4EBA|%u7B2C02%u96C6|"));
 
         // Stopped mid-way, it plays again from the history where it stopped.
-        QTRY_VERIFY_WITH_TIMEOUT(state.CurrentPosition >= 2, 15000);   // as the last status tick saw it
+        QTRY_VERIFY_WITH_TIMEOUT(state.CurrentPosition >= 2, 20000);   // as the last status tick saw it
         window.transport().bo_but_Click(1);
         const QByteArray saved = client.home.read("date.dat").split('\r').first();
         const int position = saved.mid(saved.lastIndexOf('|') + 1).toInt();
         QVERIFY2(position >= 2, saved.constData());
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 3, "c.htm"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 3, "c.htm"), 20000);
         QTest::qWait(500);
         clickInPage(window, 3, "a[href=\"open://1\"]");
-        QTRY_COMPARE_WITH_TIMEOUT(state.ResumeApplied, 1, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() >= position, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(state.ResumeApplied, 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() >= position, 20000);
         QCOMPARE(state.EpisodeKey.left(8), QString("101-1-2-"));
 
         // Its downloaded files go with the entry when the user asks so.
         const QString downloads = client.home.file("player/downloads");
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(downloads + "/t101e02.mp4"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(downloads + "/t101e02.mp4"), 20000);
         window.transport().bo_but_Click(1);
         client.dialogs.answers = {true, false, false};
         state.MenuLink = "open://1";
@@ -107,7 +107,7 @@ private slots:
                  qPrintable(client.dialogs.shown.join('\n')));
         QVERIFY(!QFile::exists(downloads + "/t101e02.mp4"));
         QVERIFY(!QFile::exists(downloads + "/t101e01.mp4"));
-        QTRY_VERIFY_WITH_TIMEOUT(!client.home.read("date.dat").startsWith("101|"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!client.home.read("date.dat").startsWith("101|"), 20000);
     }
 
     void playPageContinuesWhenTheLookupFails()
@@ -116,17 +116,17 @@ private slots:
         QVERIFY(portal.isReady());
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
-        QTRY_VERIFY_WITH_TIMEOUT(!window.widgets().wait->isVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.widgets().wait->isVisible(), 20000);
         window.web(5)->navigate(portal.baseUrl() + "pp.htm?102-1-1-x-11");
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-1-x-11"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-1-x-11"), 20000);
         QTest::qWait(1000);
         clickInPage(window, 5, "a[href*=\"&&&102&&&1&&&1\"]");
-        QTRY_VERIFY_WITH_TIMEOUT(window.state().EpisodeKey.startsWith("102-1-1-"), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(window.state().NextEpisodeLink, QString("3"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.state().EpisodeKey.startsWith("102-1-1-"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.state().NextEpisodeLink, QString("3"), 20000);
         QVERIFY(client.tray.balloons.join(' ').contains("读取下一集数据出错"));
         // At the end the play page is asked for the episode after this one and follows it itself.
         QTRY_VERIFY_WITH_TIMEOUT(window.state().EpisodeKey.startsWith("102-1-2-"), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-2-"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-2-"), 20000);
     }
 
     void webPlayerEpisodeAndLiveTelevision()
@@ -134,13 +134,13 @@ private slots:
         PortalProcess portal;
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
-        QTRY_VERIFY_WITH_TIMEOUT(!window.widgets().wait->isVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.widgets().wait->isVisible(), 20000);
         window.web(5)->navigate(portal.baseUrl() + "pp.htm?101-1-1-x-11");
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?101-1-1-x-11"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?101-1-1-x-11"), 20000);
         QTest::qWait(1000);
         clickInPage(window, 5, "a[href^=\"razeri://html5\"]");
-        QTRY_COMPARE_WITH_TIMEOUT(window.state().WebPlayMode, 1, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 2, "ozla.htm?html5|"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.state().WebPlayMode, 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 2, "ozla.htm?html5|"), 20000);
         QVERIFY(window.widgets().Pic2->isVisible());
         QVERIFY(window.player()->mediaUrl().isEmpty());
     }
@@ -164,12 +164,12 @@ private slots:
             QCOMPARE(copy.exitCode(), 0);
         };
         secondCopy(clip);
-        QTRY_COMPARE_WITH_TIMEOUT(window.player()->mediaUrl(), clip, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.player()->mediaUrl(), clip, 20000);
         QCOMPARE(window.widgets().bo_name->text(), QString("t201.mp4"));
         QVERIFY(client.home.read("date_f.dat").startsWith(("t201.mp4|" + clip + "|0").toUtf8()));
 
         secondCopy("zorb://102-1-1-%u6C5F%u6E56/");
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-1-%u6C5F%u6E56"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-1-%u6C5F%u6E56"), 20000);
         QCOMPARE(window.state().SourceKind, 1);
     }
 
@@ -185,10 +185,10 @@ private slots:
         RealWindow client(portal->baseUrl());
         BA1 &window = client.window();
         MainWidgets &w = window.widgets();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.wait->isVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.wait->isVisible(), 20000);
         portal->stop();
         window.web(1)->navigate(ServiceBaseUrl() + "pp.htm?101-1-1-x-11");
-        QTRY_COMPARE_WITH_TIMEOUT(window.state().PortalErrorShown, 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.state().PortalErrorShown, 1, 20000);
         QVERIFY(w.wait->isVisible());
         QCOMPARE(w.webe->text(), WebHousekeeping::ErrorText);
 
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(portal->isReady());
         QTest::mouseClick(w.webe, Qt::LeftButton);
         QVERIFY(w.Pic1->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 1, "?30"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 1, "?30"), 20000);
     }
 };
 

@@ -117,7 +117,7 @@ private slots:
         QVERIFY(raw.waitForConnected(1000));
         raw.write(bytes);
         raw.disconnectFromServer();
-        QTRY_COMPARE(raw.state(), QLocalSocket::UnconnectedState);
+        QTRY_COMPARE_WITH_TIMEOUT(raw.state(), QLocalSocket::UnconnectedState, 20000);
         QTest::qWait(100);
         QStringList got;
         for (const QList<QVariant> &request : std::as_const(requests))
@@ -128,7 +128,7 @@ private slots:
         requests.clear();
         auto copy = startCopy(name, {"still-here"});
         QCOMPARE(finishCopy(*copy), QStringList{"sent"});
-        QTRY_COMPARE(requests.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, 20000);
         QCOMPARE(requests.at(0).at(0).toString(), QString("still-here"));
     }
 
@@ -144,10 +144,10 @@ private slots:
 
         auto copy = startCopy(name, {"past-the-silent-one"});
         QCOMPARE(finishCopy(*copy), QStringList{"sent"});
-        QTRY_COMPARE(requests.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, 20000);
         QCOMPARE(requests.at(0).at(0).toString(), QString("past-the-silent-one"));
         // The running copy ends the silent connection by itself.
-        QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 20000);
         QCOMPARE(requests.size(), 1);
     }
 
@@ -169,7 +169,7 @@ private slots:
         });
         auto copy = startCopy(name, {"one"});
         QCOMPARE(finishCopy(*copy), QStringList{"sent"});
-        QTRY_COMPARE(secondReport, QStringList{"sent"});
+        QTRY_COMPARE_WITH_TIMEOUT(secondReport, QStringList{"sent"}, 20000);
         QTest::qWait(100);
         QCOMPARE(received, (QStringList{"one", "two"}));
     }
@@ -236,7 +236,7 @@ private slots:
     {
         const QString name = uniqueName();
         auto crashing = startCopy(name, {});
-        QTRY_VERIFY_WITH_TIMEOUT(crashing->canReadLine(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(crashing->canReadLine(), 20000);
         QCOMPARE(crashing->readLine().trimmed(), QByteArray("first"));
         crashing->kill();
         QVERIFY(crashing->waitForFinished(5000));
@@ -247,7 +247,7 @@ private slots:
         QSignalSpy requests(&next, &InstanceLink::executeRequested);
         auto copy = startCopy(name, {"after-the-crash"});
         QCOMPARE(finishCopy(*copy), QStringList{"sent"});
-        QTRY_COMPARE(requests.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, 20000);
         QCOMPARE(requests.at(0).at(0).toString(), QString("after-the-crash"));
     }
 

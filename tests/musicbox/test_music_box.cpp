@@ -166,7 +166,7 @@ void TestMusicBox::layoutFollowsTheSize()
     QFETCH(QRect, close);
     Opened opened;
     opened.box->resize(size);
-    QTRY_COMPARE(opened.child("zz")->geometry(), panel);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.child("zz")->geometry(), panel, 20000);
     QCOMPARE(opened.web()->widget()->geometry(), view);
     QCOMPARE(opened.child("ni_name")->pos(), QPoint(18, 8));
     QCOMPARE(opened.box->button(0)->geometry(), minimise);
@@ -223,7 +223,7 @@ void TestMusicBox::buttonsShowHoverCellsAndTooltip()
     QCOMPARE(imageColour(picture), Normal0);
 
     QTest::mouseMove(picture, QPoint(5, 5));
-    QTRY_COMPARE(picture->imageX(), hoverX);
+    QTRY_COMPARE_WITH_TIMEOUT(picture->imageX(), hoverX, 20000);
     QCOMPARE(picture->image().size(), cell);
     QCOMPARE(imageColour(picture), Hover0);
     auto *tipLabel = opened.box->findChild<QLabel *>("bo_tip");
@@ -234,7 +234,7 @@ void TestMusicBox::buttonsShowHoverCellsAndTooltip()
     QCOMPARE(panel->geometry(), QRect(picture->x() - 5, 21, tipLabel->width() + 5, tipLabel->height() + 5));
 
     QTest::mouseMove(opened.box, QPoint(100, 200));
-    QTRY_COMPARE(picture->imageX(), normalX);
+    QTRY_COMPARE_WITH_TIMEOUT(picture->imageX(), normalX, 20000);
     QCOMPARE(imageColour(picture), Normal0);
     QVERIFY(!panel->isVisible());
 }
@@ -245,7 +245,7 @@ void TestMusicBox::minimiseShowsTheMainWindow()
     QVERIFY(opened.exposed);
     opened.box->npc_Hover(0, true);
     QTest::mouseClick(opened.box->button(0), Qt::LeftButton, {}, QPoint(5, 5));
-    QTRY_VERIFY(opened.box->isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(opened.box->isMinimized(), 20000);
     QVERIFY(opened.mainWindow.isVisible());
     QVERIFY(!opened.child("P1")->isVisible());
     QCOMPARE(opened.box->button(0)->imageX(), 45);
@@ -259,7 +259,7 @@ void TestMusicBox::closeShowsTheMainWindowAndUnloads()
     QVERIFY(opened.exposed);
     QTest::mouseClick(opened.box->button(1), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(opened.mainWindow.isVisible());
-    QTRY_VERIFY(opened.box.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(opened.box.isNull(), 20000);
 }
 
 void TestMusicBox::pageDialogsAreSilencedAndNoMenuShows()

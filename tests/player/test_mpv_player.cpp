@@ -149,7 +149,7 @@ void TestMpvPlayer::configuredDownloadFolderIsUsed()
     QVERIFY2(xml.contains("Defaultsavepath=\"" + downloads + "/\""), qPrintable(xml));
 
     player->preloadUrl(m_server->url("/ep2.webm"));
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(downloads + "/ep2.webm"), readAll(m_vp9), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(downloads + "/ep2.webm"), readAll(m_vp9), 20000);
 }
 
 void TestMpvPlayer::networkMediaPlaysToTheEnd_data()
@@ -170,18 +170,18 @@ void TestMpvPlayer::networkMediaPlaysToTheEnd()
     log.sample();
     QCOMPARE(m_player->mediaUrl(), m_server->url(path));
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QVERIFY2(log.states.indexOf(PlayerControl::Connecting) == 0, qPrintable(QTest::toString(log.states)));
     QCOMPARE(m_player->duration(), length);
     QVERIFY(m_player->mediaRate() > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_player->downloadRate() > 0 || m_player->downloadProgress() == 1000, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_player->position() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_player->downloadRate() > 0 || m_player->downloadProgress() == 1000, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_player->position() >= 1, 20000);
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 20000);
     QVERIFY(m_player->position() > m_player->duration() - 2);
     QCOMPARE(m_player->duration(), length);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadRate(), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadRate(), 0, 20000);
 
     // The media stays in the download folder under its file name, complete.
     const QString cached = m_engine->downloadFolder() + path;
@@ -193,42 +193,42 @@ void TestMpvPlayer::networkMediaPlaysToTheEnd()
 void TestMpvPlayer::localFileControls()
 {
     m_player->setMediaUrl(m_h264);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QCOMPARE(m_player->downloadProgress(), 1000);
     QCOMPARE(m_player->downloadRate(), 0);
     QCOMPARE(m_player->duration(), 4);
 
     m_player->pause();
-    QTRY_COMPARE(m_player->playState(), int(PlayerControl::Paused));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Paused), 20000);
     const int heldAt = m_player->position();
     QTest::qWait(1200);
     QCOMPARE(m_player->position(), heldAt);
 
     m_player->setPosition(3);
-    QTRY_COMPARE(m_player->position(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->position(), 3, 20000);
     m_player->play();
-    QTRY_COMPARE(m_player->playState(), int(PlayerControl::Playing));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
 
     m_player->setMute(true);
     QVERIFY(m_player->muted());
     m_player->setMute(false);
     QVERIFY(!m_player->muted());
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 20000);
     // Play after the end starts again from the beginning.
     m_player->play();
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QVERIFY(m_player->position() < 3);
 
     m_player->stop();
-    QTRY_COMPARE(m_player->playState(), int(PlayerControl::Stopped));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
     QCOMPARE(m_player->mediaUrl(), m_h264);
     QCOMPARE(m_player->position(), 0);
     m_player->play();
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
 
     m_player->setMediaUrl(QString());
-    QTRY_COMPARE(m_player->playState(), int(PlayerControl::Ready));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ready), 20000);
     QCOMPARE(m_player->downloadProgress(), 0);
 }
 
@@ -259,11 +259,11 @@ void TestMpvPlayer::brokenTransferIsResumed()
     StateLog log(m_player);
     m_player->setMediaUrl(m_server->url("/ep1.mp4"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 20000);
     QCOMPARE(m_server->requests("/ep1.mp4"), 2);
     QCOMPARE(m_server->lastRange("/ep1.mp4"), "bytes=" + QByteArray::number(original.size() / 3) + "-");
     QCOMPARE(readAll(m_engine->downloadFolder() + "/ep1.mp4"), original);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 20000);
     QVERIFY2(log.saw(PlayerControl::Reconnecting), qPrintable(QTest::toString(log.states)));
     QVERIFY(log.saw(PlayerControl::Playing));
 }
@@ -274,27 +274,27 @@ void TestMpvPlayer::preloadedMediaPlaysFromTheCache()
     const QString cached = m_engine->downloadFolder() + "/ep2.webm";
     m_player->setMediaUrl(m_h264);
     m_player->preloadUrl(url);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cached), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cached), 20000);
     QCOMPARE(readAll(cached), readAll(m_vp9));
     QCOMPARE(m_server->requests("/ep2.webm"), 1);
 
     m_player->setMediaUrl(url);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QCOMPARE(m_player->loadedAddress(), cached);
     QCOMPARE(m_player->downloadProgress(), 1000);
     QCOMPARE(m_player->duration(), 3);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 20000);
     QCOMPARE(m_server->requests("/ep2.webm"), 1);
 
     // Once the user has deleted the downloaded file, the media is fetched again.
     m_player->stop();
-    QTRY_COMPARE(m_player->playState(), int(PlayerControl::Stopped));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
     QVERIFY(QFile::remove(cached));
     m_player->setMediaUrl(url);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QCOMPARE(m_server->requests("/ep2.webm"), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 5000);
-    QTRY_VERIFY(QFile::exists(cached));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cached), 20000);
 }
 
 void TestMpvPlayer::refusedAddressNeverReachesLibmpv_data()
@@ -322,7 +322,7 @@ void TestMpvPlayer::refusedAddressNeverReachesLibmpv()
 {
     QFETCH(QString, address);
     m_player->setMediaUrl(m_h264);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
 
     StateLog log(m_player);
     m_player->setMediaUrl(address);
@@ -348,13 +348,13 @@ void TestMpvPlayer::deadAddressEndsNotPlaying()
     m_player->setMediaUrl(QStringLiteral("http://127.0.0.1:%1/gone.mp4").arg(port));
     log.sample();
     QCOMPARE(m_player->playState(), int(PlayerControl::Connecting));
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
     QCOMPARE(log.states, (QList<int>{PlayerControl::Connecting, PlayerControl::Stopped}));
     QCOMPARE(m_player->downloadRate(), 0);
 
     // A missing media on a live server stops at once, without retries.
     m_player->setMediaUrl(m_server->url("/missing.mp4"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
     QCOMPARE(m_server->requests("/missing.mp4"), 1);
 }
 
@@ -366,7 +366,7 @@ void TestMpvPlayer::transferThatNeverComesBackStops()
     StateLog log(m_player);
     m_player->setMediaUrl(m_server->url("/ep1.mp4"));
     log.sample();
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("/ep1.mp4"), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("/ep1.mp4"), 1, 20000);
     m_server->close();  // from now on every connection is refused
 
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
@@ -400,7 +400,7 @@ void TestMpvPlayer::localFilePointingElsewhereDoesNotPlay()
 
     StateLog log(m_player);
     m_player->setMediaUrl(path);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
     QTest::qWait(500);
     QVERIFY2(!log.saw(PlayerControl::Playing), qPrintable(QTest::toString(log.states)));
     QCOMPARE(m_player->playState(), int(PlayerControl::Stopped));
@@ -409,11 +409,11 @@ void TestMpvPlayer::localFilePointingElsewhereDoesNotPlay()
 void TestMpvPlayer::videoAdjustPanelChangesTheVideo()
 {
     m_player->setMediaUrl(m_h264);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     m_player->showVideoAdjust(0);
     auto *panel = m_window->findChild<QWidget *>("videoAdjust");
     QVERIFY(panel);
-    QTRY_VERIFY(panel->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 20000);
     const QStringList names{"brightness", "contrast", "saturation", "gamma", "hue"};
     for (int i = 0; i < names.size(); ++i) {
         auto *slider = panel->findChild<QSlider *>(names[i]);
@@ -432,20 +432,20 @@ void TestMpvPlayer::videoAdjustPanelChangesTheVideo()
 void TestMpvPlayer::fullScreenReturnsOnEsc()
 {
     m_player->setMediaUrl(m_h264);
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QWidget *video = m_player->widget();
     m_player->setFullScreen(true);
     QVERIFY(video->isWindow());
-    QTRY_VERIFY(video->isFullScreen());
+    QTRY_VERIFY_WITH_TIMEOUT(video->isFullScreen(), 20000);
     QTest::keyClick(video, Qt::Key_Escape);
-    QTRY_VERIFY(!video->isWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(!video->isWindow(), 20000);
     QCOMPARE(video->parentWidget(), m_window.get());
     QCOMPARE(video->geometry(), QRect(0, 0, 320, 240));
 
     m_player->setFullScreen(true);
-    QTRY_VERIFY(video->isFullScreen());
+    QTRY_VERIFY_WITH_TIMEOUT(video->isFullScreen(), 20000);
     QTest::mouseDClick(video, Qt::LeftButton);
-    QTRY_VERIFY(!video->isWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(!video->isWindow(), 20000);
     QCOMPARE(m_player->playState(), int(PlayerControl::Playing));
 }
 

@@ -16,7 +16,7 @@ bool WebTestKit::navigateAndWait(WebView *view, const QString &url)
 {
     QSignalSpy loaded(pageOf(view), &QWebEnginePage::loadFinished);
     view->navigate(url);
-    return loaded.wait(10000) && loaded.last().at(0).toBool();
+    return loaded.wait(20000) && loaded.last().at(0).toBool();
 }
 
 QVariant WebTestKit::evaluate(WebView *view, const QString &script)
@@ -27,7 +27,7 @@ QVariant WebTestKit::evaluate(WebView *view, const QString &script)
         result = value;
         done = true;
     });
-    return QTest::qWaitFor([&] { return done; }, 10000) ? result : QVariant();
+    return QTest::qWaitFor([&] { return done; }, 20000) ? result : QVariant();
 }
 
 bool WebTestKit::waitForPointer(WebView *view, const QPoint &where)

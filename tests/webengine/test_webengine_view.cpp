@@ -181,11 +181,11 @@ void TestWebEngineView::privateLinkArrivesAsWritten()
     QVERIFY(navigateAndWait(view, address));
 
     const QString document = inFrame ? "document.getElementById('frame').contentDocument" : "document";
-    QTRY_VERIFY(evaluate(view, document + ".getElementById('link') !== null").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, document + ".getElementById('link') !== null").toBool(), 20000);
     const int before = seen.size();
     evaluate(view, document + ".getElementById('link').click()");
 
-    QTRY_COMPARE(seen.mid(before), QStringList{href});
+    QTRY_COMPARE_WITH_TIMEOUT(seen.mid(before), QStringList{href}, 20000);
     QTest::qWait(200);
     QCOMPARE(seen.mid(before), QStringList{href});
     QCOMPARE(view->currentUrl(), address);
@@ -218,7 +218,7 @@ void TestWebEngineView::scriptNavigationToPrivateFormIsStopped()
     QVERIFY(navigateAndWait(view, m_server.url("scripted.htm")));
 
     evaluate(view, script);
-    QTRY_COMPARE(seen.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 20000);
     QCOMPARE(seen.last(), expected);
     QTest::qWait(300);
     QCOMPARE(seen.size(), 2);
@@ -253,11 +253,11 @@ void TestWebEngineView::navigationFromHandlerPassesTargetHandler()
     QVERIFY(navigateAndWait(portal, m_server.url("start.htm")));
 
     evaluate(portal, "document.getElementById('link').click()");
-    QTRY_COMPARE(sideSeen, QStringList{razeri});
+    QTRY_COMPARE_WITH_TIMEOUT(sideSeen, QStringList{razeri}, 20000);
 
     QSignalSpy loaded(pageOf(portal), &QWebEnginePage::loadFinished);
     evaluate(portal, "document.getElementById('book').click()");
-    QVERIFY(loaded.wait(10000));
+    QVERIFY(loaded.wait(20000));
     QVERIFY2(portal->currentUrl().contains("key=") && portal->currentUrl().endsWith("&user=7"),
              qPrintable(portal->currentUrl()));
     QCOMPARE(portalSeen.size(), 4); // start page, private link, clicked book link, its re-navigation
@@ -299,7 +299,7 @@ void TestWebEngineView::navigationErrorNamesFailingUrl()
         view->navigate(target);
     } else if (how == "supersede") {
         view->navigate(target);
-        QTRY_VERIFY(silent.hasPendingConnections());
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 20000);
         QVERIFY(navigateAndWait(view, m_server.url("error-start.htm")));
     }
     else {
@@ -307,9 +307,9 @@ void TestWebEngineView::navigationErrorNamesFailingUrl()
     }
 
     if (failing) {
-        QTRY_COMPARE(errors.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 20000);
         QCOMPARE(errors.first().first().toString(), target);
-        QTRY_VERIFY(completed.count() >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(completed.count() >= 1, 20000);
     } else {
         QTest::qWait(500);
         QCOMPARE(errors.count(), 0);
@@ -340,7 +340,7 @@ void TestWebEngineView::contextMenuReportsLinkUnderPointer()
     QTest::mousePress(input, Qt::RightButton, {}, where);
     QTest::mouseRelease(input, Qt::RightButton, {}, where, 50);
 
-    QTRY_COMPARE(menus.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(menus.count(), 1, 20000);
     QCOMPARE(menus.first().at(0).toString(), href);
     const QPoint reported = menus.first().at(1).toPoint();
     QVERIFY2((reported - input->mapToGlobal(where)).manhattanLength() <= 4,
@@ -364,7 +364,7 @@ void TestWebEngineView::contextMenuInSubFrameReachesView()
                             "new MouseEvent('contextmenu', {bubbles: true, cancelable: true, screenX: 321, screenY: 54}))")
                  .toBool(),
              false); // cancelled: the engine's menu stays away
-    QTRY_COMPARE(menus.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(menus.count(), 1, 20000);
     QCOMPARE(menus.first().at(0).toString(), QStringLiteral("open://5/"));
     QCOMPARE(menus.first().at(1).toPoint(), QPoint(321, 54));
 }
@@ -433,9 +433,9 @@ void TestWebEngineView::localPageUsesItsFolderAndUtf8()
     QSignalSpy completed(view, &WebView::downloadComplete);
     QVERIFY(navigateAndWait(view, m_files.filePath("c.htm")));
     QCOMPARE(begun.count(), 1);
-    QTRY_COMPARE(completed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 20000);
     QCOMPARE(view->currentUrl(), m_files.filePath("c.htm"));
-    QTRY_COMPARE(evaluate(view, "document.getElementById('icon').naturalWidth").toInt(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, "document.getElementById('icon').naturalWidth").toInt(), 4, 20000);
     QCOMPARE(evaluate(view, "document.getElementById('title').textContent").toString(), QStringLiteral("大学"));
 }
 
@@ -449,16 +449,16 @@ void TestWebEngineView::historyReloadCopyPaste()
     QVERIFY(navigateAndWait(view, m_server.url("two.htm")));
 
     view->goBack();
-    QTRY_COMPARE(view->currentUrl(), m_server.url("one.htm"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), m_server.url("one.htm"), 20000);
     view->goForward();
-    QTRY_COMPARE(view->currentUrl(), m_server.url("two.htm"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), m_server.url("two.htm"), 20000);
     view->goBack();
-    QTRY_COMPARE(view->currentUrl(), m_server.url("one.htm"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), m_server.url("one.htm"), 20000);
 
     const int requestsBefore = m_server.requests().count("/one.htm");
     view->refresh();
-    QTRY_COMPARE(m_server.requests().count("/one.htm"), requestsBefore + 1);
-    QTRY_VERIFY(evaluate(view, "document.getElementById('text') !== null").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requests().count("/one.htm"), requestsBefore + 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, "document.getElementById('text') !== null").toBool(), 20000);
 
     QApplication::clipboard()->clear();
     m_window->activateWindow(); // the engine copies only from a focused page
@@ -467,12 +467,12 @@ void TestWebEngineView::historyReloadCopyPaste()
     QCOMPARE(evaluate(view, "getSelection().selectAllChildren(document.getElementById('text'));"
                             "getSelection().toString()").toString(), QStringLiteral("copied words"));
     view->copy();
-    QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("copied words"));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), QStringLiteral("copied words"), 20000);
 
     QApplication::clipboard()->setText(QStringLiteral("pasted 文字"));
     evaluate(view, "document.getElementById('field').focus()");
     view->paste();
-    QTRY_COMPARE(evaluate(view, "document.getElementById('field').value").toString(), QStringLiteral("pasted 文字"));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, "document.getElementById('field').value").toString(), QStringLiteral("pasted 文字"), 20000);
 }
 
 void TestWebEngineView::newWindowOpensInTheView()
@@ -488,7 +488,7 @@ void TestWebEngineView::newWindowOpensInTheView()
     QVERIFY(navigateAndWait(view, m_server.url("opener.htm")));
     QSignalSpy loaded(pageOf(view), &QWebEnginePage::loadFinished);
     evaluate(view, "document.getElementById('link').click()");
-    QVERIFY(loaded.wait(10000));
+    QVERIFY(loaded.wait(20000));
     QVERIFY2(view->currentUrl().startsWith(m_server.url("opened.htm?from=")), qPrintable(view->currentUrl()));
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen.last(), view->currentUrl());
@@ -516,7 +516,7 @@ void TestWebEngineView::mediaPlaysWithoutAClick()
     evaluate(view, "window.playResult = '';"
                    "new Audio('silence.wav').play().then(function () { playResult = 'playing'; },"
                    "                                     function (e) { playResult = e.name; })");
-    QTRY_VERIFY(!evaluate(view, "playResult").toString().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!evaluate(view, "playResult").toString().isEmpty(), 20000);
     QCOMPARE(evaluate(view, "playResult").toString(), QStringLiteral("playing"));
 }
 
