@@ -39,10 +39,16 @@ public:
         if (states.isEmpty() || states.last() != s)
             states << s;
     }
-    bool saw(int state) const { return states.contains(state); }
-    QList<int> states;
+    // The states seen so far, the present one included.
+    QList<int> seen()
+    {
+        sample();
+        return states;
+    }
+    bool saw(int state) { return seen().contains(state); }
 
 private:
+    QList<int> states;
     PlayerControl *m_player;
     QTimer m_timer;
 };
@@ -171,7 +177,7 @@ void TestMpvPlayer::networkMediaPlaysToTheEnd()
     QCOMPARE(m_player->mediaUrl(), m_server->url(path));
 
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
-    QVERIFY2(log.states.indexOf(PlayerControl::Connecting) == 0, qPrintable(QTest::toString(log.states)));
+    QVERIFY2(log.seen().indexOf(PlayerControl::Connecting) == 0, qPrintable(QTest::toString(log.seen())));
     QCOMPARE(m_player->duration(), length);
     QVERIFY(m_player->mediaRate() > 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_player->downloadRate() > 0 || m_player->downloadProgress() == 1000, 20000);
@@ -264,7 +270,7 @@ void TestMpvPlayer::brokenTransferIsResumed()
     QCOMPARE(m_server->lastRange("/ep1.mp4"), "bytes=" + QByteArray::number(original.size() / 3) + "-");
     QCOMPARE(readAll(m_engine->downloadFolder() + "/ep1.mp4"), original);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 20000);
-    QVERIFY2(log.saw(PlayerControl::Reconnecting), qPrintable(QTest::toString(log.states)));
+    QVERIFY2(log.saw(PlayerControl::Reconnecting), qPrintable(QTest::toString(log.seen())));
     QVERIFY(log.saw(PlayerControl::Playing));
 }
 
@@ -331,7 +337,7 @@ void TestMpvPlayer::refusedAddressNeverReachesLibmpv()
     QCOMPARE(m_player->playState(), int(PlayerControl::Stopped));
     m_player->play();
     QTest::qWait(700);
-    QCOMPARE(log.states, QList<int>{PlayerControl::Stopped});
+    QCOMPARE(log.seen(), QList<int>{PlayerControl::Stopped});
     QCOMPARE(m_player->loadedAddress(), QString());
     QCOMPARE(m_player->duration(), 0);
     QCOMPARE(m_player->downloadProgress(), 0);
@@ -349,7 +355,7 @@ void TestMpvPlayer::deadAddressEndsNotPlaying()
     log.sample();
     QCOMPARE(m_player->playState(), int(PlayerControl::Connecting));
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
-    QCOMPARE(log.states, (QList<int>{PlayerControl::Connecting, PlayerControl::Stopped}));
+    QCOMPARE(log.seen(), (QList<int>{PlayerControl::Connecting, PlayerControl::Stopped}));
     QCOMPARE(m_player->downloadRate(), 0);
 
     // A missing media on a live server stops at once, without retries.
@@ -370,9 +376,9 @@ void TestMpvPlayer::transferThatNeverComesBackStops()
     m_server->close();  // from now on every connection is refused
 
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
-    QVERIFY2(log.saw(PlayerControl::Reconnecting), qPrintable(QTest::toString(log.states)));
-    QCOMPARE(log.states.first(), int(PlayerControl::Connecting));
-    QCOMPARE(log.states.last(), int(PlayerControl::Stopped));
+    QVERIFY2(log.saw(PlayerControl::Reconnecting), qPrintable(QTest::toString(log.seen())));
+    QCOMPARE(log.seen().first(), int(PlayerControl::Connecting));
+    QCOMPARE(log.seen().last(), int(PlayerControl::Stopped));
     QVERIFY(m_player->downloadProgress() < 1000);
     // What arrived stays for a later resume, and is not taken for a complete copy.
     QVERIFY(QFile::exists(m_engine->downloadFolder() + "/ep1.mp4.part"));
@@ -402,7 +408,7 @@ void TestMpvPlayer::localFilePointingElsewhereDoesNotPlay()
     m_player->setMediaUrl(path);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
     QTest::qWait(500);
-    QVERIFY2(!log.saw(PlayerControl::Playing), qPrintable(QTest::toString(log.states)));
+    QVERIFY2(!log.saw(PlayerControl::Playing), qPrintable(QTest::toString(log.seen())));
     QCOMPARE(m_player->playState(), int(PlayerControl::Stopped));
 }
 

@@ -27,7 +27,8 @@ QVariant WebTestKit::evaluate(WebView *view, const QString &script)
         result = value;
         done = true;
     });
-    return QTest::qWaitFor([&] { return done; }, 20000) ? result : QVariant();
+    // A page that is replaced meanwhile never answers; callers that wait in a loop try again.
+    return QTest::qWaitFor([&] { return done; }, 10000) ? result : QVariant();
 }
 
 bool WebTestKit::waitForPointer(WebView *view, const QPoint &where)
