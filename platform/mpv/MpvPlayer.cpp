@@ -127,7 +127,9 @@ void MpvPlayer::startPendingLoad()
         return;
     const QByteArray file = std::exchange(m_pendingLoad, QByteArray());
     mpv_set_property_string(m_mpv, "pause", "no");
-    command({"loadfile", file.constData(), "replace"});
+    // Until libmpv answers this load, events of the media it replaces are not ours to act on.
+    m_entry = 0;
+    command({"loadfile", file.constData(), "replace"}, ++m_loadRequest);
 }
 
 void MpvPlayer::play()
@@ -293,8 +295,9 @@ void MpvPlayer::drainEvents()
 void MpvPlayer::handleEvent(const mpv_event &event)
 {
     switch (event.event_id) {
-    case MPV_EVENT_START_FILE:
-        m_entry = quint64(static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id);
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata != 0 && event.reply_userdata == m_loadRequest)
+            takeLoadAnswer(event);
         break;
     case MPV_EVENT_FILE_LOADED:
         if (m_facts.session == Session::Opening)
@@ -334,9 +337,24 @@ void MpvPlayer::handleEvent(const mpv_event &event)
     }
 }
 
-void MpvPlayer::command(std::initializer_list<const char *> args)
+void MpvPlayer::takeLoadAnswer(const mpv_event &event)
+{
+    const mpv_node &result = static_cast<mpv_event_command *>(event.data)->result;
+    if (event.error < 0 || result.format != MPV_FORMAT_NODE_MAP) {
+        if (m_facts.session == Session::Opening)
+            m_facts.session = Session::Failed;
+        return;
+    }
+    for (int i = 0; i < result.u.list->num; ++i) {
+        const mpv_node &value = result.u.list->values[i];
+        if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0 && value.format == MPV_FORMAT_INT64)
+            m_entry = quint64(value.u.int64);
+    }
+}
+
+void MpvPlayer::command(std::initializer_list<const char *> args, quint64 tag)
 {
     std::vector<const char *> list(args);
     list.push_back(nullptr);
-    mpv_command_async(m_mpv, 0, list.data());
+    mpv_command_async(m_mpv, tag, list.data());
 }

@@ -61,7 +61,8 @@ private:
     void startPendingLoad();
     void handleEvent(const mpv_event &event);
     void leaveFullScreen();
-    void command(std::initializer_list<const char *> args);
+    void command(std::initializer_list<const char *> args, quint64 tag = 0);
+    void takeLoadAnswer(const mpv_event &event);
 
     mpv_handle *m_mpv;
     CacheStreamProtocol m_streams;
@@ -78,7 +79,8 @@ private:
     QByteArray m_pendingLoad; // what libmpv gets once the video surface exists
     QString m_adPageUrl;
     PlaybackFacts m_facts;
-    quint64 m_entry = 0;     // libmpv playlist entry of the current media
+    quint64 m_entry = 0;     // libmpv playlist entry of the current media; 0 until its load is answered
+    quint64 m_loadRequest = 0; // tag of the newest load command, whose answer names that entry
     double m_duration = 0;
     double m_position = 0;
     qint64 m_localSize = 0;

@@ -77,6 +77,7 @@ private slots:
     void refusedAddressNeverReachesLibmpv();
     void deadAddressEndsNotPlaying();
     void transferThatNeverComesBackStops();
+    void failedStartDoesNotStopTheNextMedia();
     void localFilePointingElsewhereDoesNotPlay_data();
     void localFilePointingElsewhereDoesNotPlay();
     void videoAdjustPanelChangesTheVideo();
@@ -362,6 +363,27 @@ void TestMpvPlayer::deadAddressEndsNotPlaying()
     m_player->setMediaUrl(m_server->url("/missing.mp4"));
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
     QCOMPARE(m_server->requests("/missing.mp4"), 1);
+}
+
+void TestMpvPlayer::failedStartDoesNotStopTheNextMedia()
+{
+    QFile broken(m_dir.filePath("broken.mp4"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));  // a local file no demuxer reads
+    broken.close();
+    m_player->setMediaUrl(broken.fileName());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
+
+    // The end of a start that failed may come after the next start was asked for; it
+    // belongs to the old media and must not stop the new one.
+    for (int round = 0; round < 8; ++round) {
+        m_player->setMediaUrl(broken.fileName());
+        if (round % 2)
+            QTest::qWait(round * 10);
+        m_player->setMediaUrl(round % 3 ? m_h264 : m_server->url("/ep1.mp4"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+        QVERIFY(m_player->duration() > 0);
+    }
 }
 
 void TestMpvPlayer::transferThatNeverComesBackStops()
