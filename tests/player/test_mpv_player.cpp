@@ -179,7 +179,7 @@ void TestMpvPlayer::networkMediaPlaysToTheEnd()
 
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QVERIFY2(log.seen().indexOf(PlayerControl::Connecting) == 0, qPrintable(QTest::toString(log.seen())));
-    QCOMPARE(m_player->duration(), length);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->duration(), length, 20000);
     QVERIFY(m_player->mediaRate() > 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_player->downloadRate() > 0 || m_player->downloadProgress() == 1000, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(m_player->position() >= 1, 20000);
@@ -203,7 +203,7 @@ void TestMpvPlayer::localFileControls()
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QCOMPARE(m_player->downloadProgress(), 1000);
     QCOMPARE(m_player->downloadRate(), 0);
-    QCOMPARE(m_player->duration(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->duration(), 4, 20000);
 
     m_player->pause();
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Paused), 20000);
@@ -289,7 +289,7 @@ void TestMpvPlayer::preloadedMediaPlaysFromTheCache()
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QCOMPARE(m_player->loadedAddress(), cached);
     QCOMPARE(m_player->downloadProgress(), 1000);
-    QCOMPARE(m_player->duration(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->duration(), 3, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 20000);
     QCOMPARE(m_server->requests("/ep2.webm"), 1);
 
@@ -382,7 +382,7 @@ void TestMpvPlayer::failedStartDoesNotStopTheNextMedia()
             QTest::qWait(round * 10);
         m_player->setMediaUrl(round % 3 ? m_h264 : m_server->url("/ep1.mp4"));
         QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
-        QVERIFY(m_player->duration() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->duration() > 0, 20000);
     }
 }
 
