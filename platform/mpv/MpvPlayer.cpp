@@ -299,9 +299,15 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         if (event.reply_userdata != 0 && event.reply_userdata == m_loadRequest)
             takeLoadAnswer(event);
         break;
+    case MPV_EVENT_START_FILE:
+        m_starting = quint64(static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id);
+        break;
     case MPV_EVENT_FILE_LOADED:
-        if (m_facts.session == Session::Opening)
+        if (m_facts.session == Session::Opening && m_entry != 0 && m_starting == m_entry) {
             m_facts.session = Session::Loaded;
+            // A length equal to the replaced media's is not reported again as a change.
+            mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &m_duration);
+        }
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<mpv_event_end_file *>(event.data);

@@ -81,6 +81,7 @@ private:
     PlaybackFacts m_facts;
     quint64 m_entry = 0;     // libmpv playlist entry of the current media; 0 until its load is answered
     quint64 m_loadRequest = 0; // tag of the newest load command, whose answer names that entry
+    quint64 m_starting = 0;  // entry libmpv last began to open
     double m_duration = 0;
     double m_position = 0;
     qint64 m_localSize = 0;
