@@ -1,12 +1,13 @@
 #include "app/RealPlatform.h"
 
+#include "app/AppFolder.h"
 #include "resources/skins/SkinArt.h"
 
 #include <QApplication>
 #include <QIcon>
 
 RealPlatform::RealPlatform()
-    : protocol(QApplication::applicationFilePath()), tray(QIcon(SkinArt::picturePath(SkinArt::Picture::Icon256)))
+    : webViews(AppFile(QStringLiteral("web"))), protocol(QApplication::applicationFilePath()), tray(QIcon(SkinArt::picturePath(SkinArt::Picture::Icon256)))
 {
 }
 

@@ -19,12 +19,9 @@ void WebEngineViewFactory::prepareBeforeApplication()
     }
 }
 
-WebEngineViewFactory::WebEngineViewFactory()
-    : m_profile(new QWebEngineProfile)
+WebEngineViewFactory::WebEngineViewFactory(const QString &storageFolder)
+    : m_storageFolder(storageFolder)
 {
-    auto *refuser = new PrivateSchemeRefuser(m_profile);
-    for (const QByteArray &scheme : PrivateSchemes::names())
-        m_profile->installUrlSchemeHandler(scheme, refuser);
 }
 
 WebEngineViewFactory::~WebEngineViewFactory()
@@ -32,7 +29,26 @@ WebEngineViewFactory::~WebEngineViewFactory()
     delete m_profile;
 }
 
+QWebEngineProfile *WebEngineViewFactory::profile()
+{
+    if (m_profile)
+        return m_profile;
+    // Made only when a view needs it, so that a copy that just hands its command line
+    // to the running one never opens the storage that copy is using.
+    if (m_storageFolder.isEmpty()) {
+        m_profile = new QWebEngineProfile;
+    } else {
+        m_profile = new QWebEngineProfile(QStringLiteral("zorbidud"));
+        m_profile->setPersistentStoragePath(m_storageFolder);
+        m_profile->setCachePath(m_storageFolder + QStringLiteral("/cache"));
+    }
+    auto *refuser = new PrivateSchemeRefuser(m_profile);
+    for (const QByteArray &scheme : PrivateSchemes::names())
+        m_profile->installUrlSchemeHandler(scheme, refuser);
+    return m_profile;
+}
+
 WebView *WebEngineViewFactory::createWebView(const QString &name, QWidget *parent)
 {
-    return new WebEngineView(name, m_profile, parent);
+    return new WebEngineView(name, profile(), parent);
 }

@@ -1,10 +1,13 @@
 #pragma once
 #include "platform/WebView.h"
 
+#include <QString>
+
 class QWebEngineProfile;
 
-// Makes the client's web views on Qt WebEngine. All views share one private profile
-// that keeps nothing on disk. The factory must outlive the views it made.
+// Makes the client's web views on Qt WebEngine. All views share one profile; it keeps
+// cookies, site storage and the page cache in the storage folder, or nothing on disk
+// when no folder is given. The factory must outlive the views it made.
 class WebEngineViewFactory : public WebViewFactory
 {
 public:
@@ -13,14 +16,15 @@ public:
     // engine's sandbox off (it refuses to start otherwise), saying so on stderr.
     static void prepareBeforeApplication();
 
-    WebEngineViewFactory();
+    explicit WebEngineViewFactory(const QString &storageFolder = QString());
     ~WebEngineViewFactory() override;
 
     WebView *createWebView(const QString &name, QWidget *parent) override;
 
-    // The profile of every view (tests watch its requests).
-    QWebEngineProfile *profile() const { return m_profile; }
+    // The profile of every view, made on first use (tests watch its requests).
+    QWebEngineProfile *profile();
 
 private:
-    QWebEngineProfile *m_profile;
+    QString m_storageFolder;
+    QWebEngineProfile *m_profile = nullptr;
 };

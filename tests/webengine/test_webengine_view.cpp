@@ -84,6 +84,7 @@ private slots:
     void newWindowOpensInTheView();
     void mediaPlaysWithoutAClick();
     void viewNameIsVisibleToPages();
+    void cookiesAndStorageOutliveTheProgram();
     void rootRunSwitchesSandboxOff();
 
 private:
@@ -533,34 +534,74 @@ void TestWebEngineView::viewNameIsVisibleToPages()
 }
 
 namespace {
-const char RootRunFlag[] = "--root-run";
+const char PageRunFlag[] = "--page-run";
 
-// Started as a separate process: prepares the engine as the program does and loads a page.
-int loadOnePage(int argc, char *argv[])
+// Started as a separate process: prepares the engine as the program does, loads a page
+// with the profile kept in `storage` (none when empty), runs a script in it and prints
+// what the script returns.
+int runInOnePage(int argc, char *argv[])
 {
+    const QString storage = QString::fromLocal8Bit(argv[2]);
+    const QString address = QString::fromLocal8Bit(argv[3]);
+    const QString script = QString::fromLocal8Bit(argv[4]);
     WebEngineViewFactory::prepareBeforeApplication();
     QApplication app(argc, argv);
-    WebEngineViewFactory factory;
+    WebEngineViewFactory factory(storage);
     std::unique_ptr<WebView> view(factory.createWebView("Web1", nullptr));
     QObject::connect(view.get(), &WebView::downloadComplete, &app, [&] {
-        std::puts(qPrintable(WebTestKit::pageOf(view.get())->url().toString()));
-        app.quit();
+        WebTestKit::pageOf(view.get())->runJavaScript(script, [&](const QVariant &result) {
+            std::puts(qPrintable(result.toString()));
+            app.quit();
+        });
     });
-    view->navigate("about:blank");
+    view->navigate(address);
     QTimer::singleShot(20000, &app, [&] { app.exit(1); });
-    return app.exec();
+    const int code = app.exec();
+    view.reset();  // the views go before their profile
+    return code;
 }
+
+// Runs runInOnePage() in a child process and returns what it printed, or "failed".
+QString runPageProcess(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(QCoreApplication::applicationFilePath(), QStringList{PageRunFlag} + arguments);
+    // The child may load from this process's page server: keep the event loop turning.
+    if (!QTest::qWaitFor([&] { return run.state() == QProcess::NotRunning; }, 30000) || run.exitCode() != 0)
+        return QStringLiteral("failed");
+    return QString::fromUtf8(run.readAllStandardOutput().trimmed());
+}
+}
+
+void TestWebEngineView::cookiesAndStorageOutliveTheProgram()
+{
+    // What a site keeps (a login cookie, local storage) is there again at the next start.
+    const QString storage = m_files.filePath("profile");
+    m_server.setPage("remember.htm", "<html><body>remember</body></html>");
+    const QString script = "var seen = document.cookie + '|' + localStorage.getItem('k');"
+                           "document.cookie = 'login=me; max-age=3600; path=/';"
+                           "localStorage.setItem('k', 'kept'); seen";
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString page = m_server.url("remember.htm");
+    QCOMPARE(runPageProcess({storage, page, script}, environment), QStringLiteral("|null"));
+    QCOMPARE(runPageProcess({storage, page, script}, environment), QStringLiteral("login=me|kept"));
+    QVERIFY(QDir(storage).exists());
+
+    // Without a storage folder nothing is kept.
+    QCOMPARE(runPageProcess({QString(), page, script}, environment), QStringLiteral("|null"));
+    QCOMPARE(runPageProcess({QString(), page, script}, environment), QStringLiteral("|null"));
 }
 
 void TestWebEngineView::rootRunSwitchesSandboxOff()
 {
     if (geteuid() != 0)
         QSKIP("only a run as root needs the sandbox off");
-    QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
+    QProcess run;
     run.setProcessEnvironment(environment);
-    run.start(QCoreApplication::applicationFilePath(), {RootRunFlag});
+    run.start(QCoreApplication::applicationFilePath(), {PageRunFlag, QString(), "about:blank", "location.href"});
     QVERIFY(run.waitForFinished(30000));
     QCOMPARE(run.exitCode(), 0);
     QCOMPARE(run.readAllStandardOutput().trimmed(), QByteArray("about:blank"));
@@ -574,8 +615,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    if (argc == 2 && qstrcmp(argv[1], RootRunFlag) == 0)
-        return loadOnePage(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], PageRunFlag) == 0)
+        return runInOnePage(argc, argv);
     WebEngineViewFactory::prepareBeforeApplication();
     QApplication app(argc, argv);
     TestWebEngineView test;
