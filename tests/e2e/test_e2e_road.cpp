@@ -3,6 +3,7 @@
 // an entry of the history played again where it stopped, a web-player episode, a later
 // copy handing over its command line, the error panel of a dead portal, and the deletion
 // of an entry's downloaded files.
+#include "DevToolsClient.h"
 #include "PortalProcess.h"
 #include "RealWindow.h"
 #include "app/BA1.h"
@@ -33,12 +34,8 @@ bool clickInPage(BA1 &window, int view, const QString &selector)
     auto *engineView = qobject_cast<QWebEngineView *>(window.web(view)->widget());
     if (!engineView)
         return false;
-    const QString script =
-        QStringLiteral("(function(){var a=document.querySelector(%1); if(!a) return false;"
-                       " if(!a.dataset.clickedByTest){a.dataset.clickedByTest='1'; a.click();} return true;})()")
-            .arg(QStringLiteral("'") + selector + QStringLiteral("'"));
+    const QString script = ClickOnceScript(selector);
     // A page still being replaced may drop the script's answer: ask again until it clicks.
-    // The element remembers the click, so a late answer never leads to a second one.
     auto clicked = std::make_shared<bool>(false);
     return QTest::qWaitFor([&] {
         auto answered = std::make_shared<bool>(false);
