@@ -1,5 +1,6 @@
 // The real zorbidud program, driven from outside through the web engine's DevTools port,
-// the way a user clicks: a title, an episode, and the next episode coming by itself.
+// the way a user clicks: a title, an episode, the next episode coming by itself, and a
+// link handed over by a second copy.
 #include "DevToolsClient.h"
 #include "PortalProcess.h"
 #include "TempHome.h"
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -87,6 +89,16 @@ private slots:
             client.firstLine("date.dat").startsWith("101|%u661F%u6CB3%u65C5%u4EBA|%u7B2C02%u96C6|"),
             client.firstLine("date.dat").constData(), 40000);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(client.home.file("player/downloads/t101e02.mp4")), 20000);
+
+        // A "zorb://" link given to a second copy opens its play page in the running one.
+        QProcess secondCopy;
+        secondCopy.setProcessEnvironment(client.process.processEnvironment());
+        secondCopy.start(QStringLiteral(ZORB_CLIENT_PROGRAM), {"zorb://102-1-1-%u6C5F%u6E56/"});
+        QVERIFY(secondCopy.waitForFinished(60000));
+        QCOMPARE(secondCopy.exitCode(), 0);
+        // (The engine sends the escape form's "%u" as "%25u"; the portal takes off that layer.)
+        const auto playPage = [&] { return QUrl::fromPercentEncoding(pages.addressOfView("Web5").toUtf8()); };
+        QTRY_VERIFY2_WITH_TIMEOUT(playPage().contains("pp.htm?102-1-1-%u6C5F%u6E56"), qPrintable(playPage()), 20000);
         QCOMPARE(client.process.state(), QProcess::Running);
     }
 };
