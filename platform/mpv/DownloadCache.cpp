@@ -8,20 +8,9 @@
 #include <QUrl>
 
 DownloadCache::DownloadCache(const QString &folder, QObject *parent)
-    : QObject(parent), m_folder(folder), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_folder(folder), m_names(folder), m_network(new QNetworkAccessManager(this))
 {
     QDir().mkpath(m_folder);
-}
-
-QString DownloadCache::fileNameFor(const QString &url)
-{
-    QString name = QUrl(url).fileName(QUrl::FullyDecoded);
-    for (QChar &c : name)
-        if (c.unicode() < 0x20 || c == u'/' || c == u'\\')
-            c = u'_';
-    if (name.isEmpty() || name.startsWith(u'.'))
-        name.prepend(QStringLiteral("media"));
-    return name.left(200);
 }
 
 QString DownloadCache::completeCopy(const QString &url) const
@@ -29,13 +18,14 @@ QString DownloadCache::completeCopy(const QString &url) const
     const MediaDownload *running = m_downloads.value(url);
     if (running && running->phase() != PlaybackFacts::Download::Complete)
         return {};
-    const QFileInfo file(QDir(m_folder).filePath(fileNameFor(url)));
-    return file.isFile() ? file.absoluteFilePath() : QString();
+    const QString name = m_names.recorded(url);
+    const QFileInfo file(QDir(m_folder).filePath(name));
+    return !name.isEmpty() && file.isFile() ? file.absoluteFilePath() : QString();
 }
 
 MediaDownload *DownloadCache::download(const QString &url)
 {
-    const QString path = QDir(m_folder).filePath(fileNameFor(url));
+    const QString path = QDir(m_folder).filePath(m_names.claim(url));
     MediaDownload *&entry = m_downloads[url];
     if (entry && entry->phase() == PlaybackFacts::Download::Complete && !QFileInfo::exists(path)) {
         // The user deleted the downloaded file: fetch it anew.

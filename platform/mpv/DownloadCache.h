@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/mpv/DownloadNames.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -6,7 +8,8 @@
 class MediaDownload;
 class QNetworkAccessManager;
 
-// The download folder: network media are kept there under their file name. Knows
+// The download folder: network media are kept there under their file name (see
+// DownloadNames for two media of the same name). Knows
 // which media are complete on disk and runs one download per address.
 class DownloadCache : public QObject
 {
@@ -18,11 +21,9 @@ public:
     QString completeCopy(const QString &url) const;
     // The running (or finished) download of `url`, started when new.
     MediaDownload *download(const QString &url);
-    // The file name the media of `url` gets in the folder.
-    static QString fileNameFor(const QString &url);
-
 private:
     QString m_folder;
+    DownloadNames m_names;
     QNetworkAccessManager *m_network;
     QHash<QString, MediaDownload *> m_downloads;
 };

@@ -73,6 +73,7 @@ private slots:
     void volumeIsClamped();
     void brokenTransferIsResumed();
     void preloadedMediaPlaysFromTheCache();
+    void sameFileNameFromTwoAddressesPlaysEachOwnMedia();
     void refusedAddressNeverReachesLibmpv_data();
     void refusedAddressNeverReachesLibmpv();
     void deadAddressEndsNotPlaying();
@@ -302,6 +303,32 @@ void TestMpvPlayer::preloadedMediaPlaysFromTheCache()
     QCOMPARE(m_server->requests("/ep2.webm"), 2);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cached), 20000);
+}
+
+void TestMpvPlayer::sameFileNameFromTwoAddressesPlaysEachOwnMedia()
+{
+    // Two series that both call an episode "01.mp4": each address keeps its own file.
+    m_server->addMedia("/one/01.mp4", readAll(m_h264));
+    m_server->addMedia("/two/01.mp4", readAll(m_vp9));
+    const QString downloads = m_engine->downloadFolder();
+    m_player->setMediaUrl(m_server->url("/one/01.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->duration(), 4, 20000);
+
+    m_player->setMediaUrl(m_server->url("/two/01.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->duration(), 3, 20000);
+    QCOMPARE(m_server->requests("/two/01.mp4"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->downloadProgress(), 1000, 20000);
+    QCOMPARE(readAll(downloads + "/01.mp4"), readAll(m_h264));
+    QCOMPARE(readAll(downloads + "/01 (2).mp4"), readAll(m_vp9));
+
+    // Both are played again from their own copies.
+    m_player->setMediaUrl(m_server->url("/one/01.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    QCOMPARE(m_player->loadedAddress(), downloads + "/01.mp4");
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->duration(), 4, 20000);
+    QCOMPARE(m_server->requests("/one/01.mp4"), 1);
 }
 
 void TestMpvPlayer::refusedAddressNeverReachesLibmpv_data()
