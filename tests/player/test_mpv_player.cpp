@@ -78,7 +78,7 @@ private slots:
     void refusedAddressNeverReachesLibmpv();
     void deadAddressEndsNotPlaying();
     void transferThatNeverComesBackStops();
-    void failedStartDoesNotStopTheNextMedia();
+    void quickStartsAndStopsEndAsAsked();
     void localFilePointingElsewhereDoesNotPlay_data();
     void localFilePointingElsewhereDoesNotPlay();
     void videoAdjustPanelChangesTheVideo();
@@ -392,7 +392,7 @@ void TestMpvPlayer::deadAddressEndsNotPlaying()
     QCOMPARE(m_server->requests("/missing.mp4"), 1);
 }
 
-void TestMpvPlayer::failedStartDoesNotStopTheNextMedia()
+void TestMpvPlayer::quickStartsAndStopsEndAsAsked()
 {
     QFile broken(m_dir.filePath("broken.mp4"));
     QVERIFY(broken.open(QIODevice::WriteOnly));
@@ -410,6 +410,17 @@ void TestMpvPlayer::failedStartDoesNotStopTheNextMedia()
         m_player->setMediaUrl(round % 3 ? m_h264 : m_server->url("/ep1.mp4"));
         QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m_player->duration() > 0, 20000);
+    }
+
+    // A stop right after a start ends in "stopped" too, whether or not the start was answered.
+    for (int round = 0; round < 6; ++round) {
+        m_player->setMediaUrl(round % 2 ? m_h264 : m_server->url("/ep1.mp4"));
+        if (round >= 2)
+            QTest::qWait(round * 15);
+        m_player->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
+        m_player->play();
+        QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     }
 }
 
