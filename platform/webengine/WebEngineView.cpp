@@ -20,11 +20,29 @@
 namespace {
 // The world of the injected link script: the page's own scripts cannot reach it.
 constexpr quint32 HooksWorld = QWebEngineScript::ApplicationWorld;
+// How long a page asked to open an address may take before the view opens it itself.
+constexpr int ScriptOpenWaitMs = 3000;
 
 QString resourceText(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Whether `text` holds a "%" that does not start a two-digit escape.
+bool hasLonePercent(const QString &text)
+{
+    const auto hex = [&text](int at) {
+        if (at >= text.size())
+            return false;
+        const char16_t c = text.at(at).unicode();
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    for (int at = text.indexOf(u'%'); at >= 0; at = text.indexOf(u'%', at + 1)) {
+        if (!hex(at + 1) || !hex(at + 2))
+            return true;
+    }
+    return false;
 }
 
 QWebEngineScript documentScript(const QString &name, const QString &source, quint32 world)
@@ -107,11 +125,43 @@ void WebEngineView::load(const QString &url)
     m_loadedUrl = target;
     // Deferred: this may run inside the engine's own navigation callback (a handler that
     // re-navigates), where starting another load is not safe.
-    QTimer::singleShot(0, m_page, [page = m_page, target] { page->load(target); });
+    QTimer::singleShot(0, m_page, [this, url, target] {
+        if (hasLonePercent(url) && (target.scheme() == u"http" || target.scheme() == u"https"))
+            openAsWritten(url, target);
+        else
+            m_page->load(target);
+    });
+}
+
+void WebEngineView::openAsWritten(const QString &text, const QUrl &target)
+{
+    // QUrl would send a "%" that starts no escape ("%u6C5F", the portal's escape form) as
+    // "%25"; the page's own URL parser keeps it, so the web page shown is asked to go
+    // there. With no web page shown (nothing yet, a local page, which may not open web
+    // addresses, or the engine's error page, where no script runs), QUrl's form has to do.
+    const QString shownScheme = m_page->url().scheme();
+    if (m_showsError || (shownScheme != u"http" && shownScheme != u"https")) {
+        m_page->load(target);
+        return;
+    }
+    m_openedByScript = target;
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+    m_page->runJavaScript(QStringLiteral("location.assign(%1[0])").arg(literal), HooksWorld);
+    // A page replaced before the script ran never goes: the address is then opened as QUrl has it.
+    QTimer::singleShot(ScriptOpenWaitMs, m_page, [this, target] {
+        if (m_openedByScript != target)
+            return;
+        m_openedByScript.clear();
+        m_page->load(target);
+    });
 }
 
 bool WebEngineView::acceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type)
 {
+    if (!m_openedByScript.isEmpty() && url == m_openedByScript) {
+        m_openedByScript.clear();  // started by load(): the handler has seen it
+        return true;
+    }
     switch (type) {
     case QWebEnginePage::NavigationTypeTyped:    // started by load(): the handler has seen it
     case QWebEnginePage::NavigationTypeReload:   // the page already shown
@@ -143,11 +193,13 @@ void WebEngineView::onLoadingChanged(const QWebEngineLoadingInfo &info)
         emit downloadBegin();
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        m_showsError = true;
         emit navigateError(textOf(info.url()));
         emit downloadComplete();
         break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_showsError = false;
         emit downloadComplete();
         break;
     }

@@ -40,10 +40,13 @@ private:
     void onEngineContextMenu(const QPoint &pos);
     void injectScripts(const QString &name);
     QString textOf(const QUrl &url) const;
+    void openAsWritten(const QString &text, const QUrl &target);
 
     QPointer<QWebEngineView> m_view;
     SilentPage *m_page;
     PageBridge *m_bridge;
     QString m_loadedText; // the address last given to load(), as the client wrote it
     QUrl m_loadedUrl;     // the same address as the engine sees it
+    QUrl m_openedByScript; // an address load() asked the page to open, until it starts
+    bool m_showsError = false; // the engine's error page is shown: no script runs there
 };

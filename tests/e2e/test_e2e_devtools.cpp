@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -96,9 +95,9 @@ private slots:
         secondCopy.start(QStringLiteral(ZORB_CLIENT_PROGRAM), {"zorb://102-1-1-%u6C5F%u6E56/"});
         QVERIFY(secondCopy.waitForFinished(60000));
         QCOMPARE(secondCopy.exitCode(), 0);
-        // (The engine sends the escape form's "%u" as "%25u"; the portal takes off that layer.)
-        const auto playPage = [&] { return QUrl::fromPercentEncoding(pages.addressOfView("Web5").toUtf8()); };
-        QTRY_VERIFY2_WITH_TIMEOUT(playPage().contains("pp.htm?102-1-1-%u6C5F%u6E56"), qPrintable(playPage()), 20000);
+        // The play page is asked for with the escape form as written.
+        QTRY_VERIFY2_WITH_TIMEOUT(pages.addressOfView("Web5").contains("pp.htm?102-1-1-%u6C5F%u6E56"),
+                                  qPrintable(pages.addressOfView("Web5")), 20000);
         QCOMPARE(client.process.state(), QProcess::Running);
     }
 };

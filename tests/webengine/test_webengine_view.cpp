@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -84,6 +85,8 @@ private slots:
     void newWindowOpensInTheView();
     void mediaPlaysWithoutAClick();
     void viewNameIsVisibleToPages();
+    void addressReachesTheServerAsWritten_data();
+    void addressReachesTheServerAsWritten();
     void cookiesAndStorageOutliveTheProgram();
     void rootRunSwitchesSandboxOff();
 
@@ -531,6 +534,94 @@ void TestWebEngineView::viewNameIsVisibleToPages()
     QCOMPARE(evaluate(portal, "window.zorbidudView").toString(), QStringLiteral("Web1"));
     QCOMPARE(evaluate(side, "window.zorbidudView").toString(), QStringLiteral("Web5"));
     QCOMPARE(evaluate(side, "window.zorbidudView = 'Web1'; window.zorbidudView").toString(), QStringLiteral("Web5"));
+}
+
+namespace {
+// A web server that records each request's target exactly as it came over the wire.
+class RawTargetServer : public QTcpServer
+{
+public:
+    RawTargetServer()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray head = socket->peek(8192);
+                    if (!head.contains("\r\n\r\n"))
+                        return;
+                    socket->readAll();
+                    const QString target = QString::fromLatin1(head.left(head.indexOf("\r\n")).split(' ').value(1));
+                    targets << target;
+                    const QByteArray body = pages.value(target, "<p>shown</p>");
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+    QStringList targets;
+    QHash<QString, QByteArray> pages;  // by target; others get a small page
+};
+}
+
+void TestWebEngineView::addressReachesTheServerAsWritten_data()
+{
+    QTest::addColumn<QString>("shownBefore");
+    QTest::addColumn<QString>("sent");
+    const QString written = "/pp.htm?102-1-1-%u6C5F%u6E56-11";
+    const QString reencoded = "/pp.htm?102-1-1-%25u6C5F%25u6E56-11";
+    QTest::newRow("from a portal page") << "portal" << written;
+    // With no web page to start from, the engine re-encodes the "%".
+    QTest::newRow("from a local page") << "local" << reencoded;
+    QTest::newRow("from a fresh view") << QString() << reencoded;
+    QTest::newRow("from the error page") << "error" << reencoded;
+    // A page that stops every navigation it sees: the view opens the address itself.
+    QTest::newRow("from a page that stops it") << "stopping" << reencoded;
+}
+
+void TestWebEngineView::addressReachesTheServerAsWritten()
+{
+    // The escape form's "%u6C5F" is sent as written, not as "%25u6C5F", and the handler
+    // sees the address once.
+    QFETCH(QString, shownBefore);
+    QFETCH(QString, sent);
+    RawTargetServer server;
+    WebView *view = makeView("Web5");
+    QStringList seen;
+    view->setBeforeNavigate([&](const QString &url) {
+        seen << url;
+        return false;
+    });
+    if (shownBefore == "portal") {
+        QVERIFY(navigateAndWait(view, server.base() + "/first.htm"));
+    } else if (shownBefore == "stopping") {
+        server.pages.insert("/stopping.htm", "<html><body><script>navigation.addEventListener('navigate',"
+                                             " function (e) { if (e.cancelable) e.preventDefault(); });"
+                                             "</script>stays</body></html>");
+        QVERIFY(navigateAndWait(view, server.base() + "/stopping.htm"));
+    } else if (shownBefore == "local") {
+        QFile page(m_files.filePath("first.htm"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<p>local</p>");
+        page.close();
+        QVERIFY(navigateAndWait(view, page.fileName()));
+    } else if (shownBefore == "error") {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        QVERIFY(!navigateAndWait(view, QStringLiteral("http://127.0.0.1:%1/gone.htm").arg(port)));
+    }
+    const QString address = server.base() + "/pp.htm?102-1-1-%u6C5F%u6E56-11";
+    seen.clear();
+    QVERIFY(navigateAndWait(view, address));
+    QCOMPARE(server.targets.filter("/pp.htm").value(0), sent);
+    QCOMPARE(seen, QStringList{address});
+    QCOMPARE(view->currentUrl(), address);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, "document.body.innerText").toString().contains("shown"), 20000);
 }
 
 namespace {
