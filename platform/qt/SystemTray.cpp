@@ -17,8 +17,8 @@ void SystemTray::addTrayIcon(QMenu *menu, const QString &tooltip)
 {
     m_icon.setContextMenu(menu);
     m_icon.setToolTip(tooltip);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_icon.show();
+    // Shown also when no notification area runs yet: the icon moves in once one starts.
+    m_icon.show();
 }
 
 void SystemTray::removeTrayIcon()
@@ -28,7 +28,7 @@ void SystemTray::removeTrayIcon()
 
 void SystemTray::showBalloon(const QString &title, const QString &text)
 {
-    if (m_icon.isVisible()) {
+    if (m_icon.isVisible() && QSystemTrayIcon::isSystemTrayAvailable()) {
         m_icon.showMessage(title, text, QSystemTrayIcon::Information, 5000);
         return;
     }

@@ -3,8 +3,9 @@
 
 #include <QSystemTrayIcon>
 
-// The client's icon in the notification area. Balloons go through the icon, or as a
-// desktop notification where no notification area exists.
+// The client's icon in the notification area, also one that starts after the client.
+// Balloons go through the icon, or as a desktop notification while no notification area
+// exists.
 class SystemTray : public Tray
 {
 public:

@@ -1,6 +1,6 @@
 // The client's real notification-area icon in a real notification area (trayer on the
-// test display): it appears, a left click on it reaches the client, balloons show, and it
-// goes away when asked.
+// test display): it moves in when the area starts, a left click on it reaches the client,
+// balloons show, and it goes away when asked.
 #include "platform/qt/SystemTray.h"
 
 #include <QApplication>
@@ -24,13 +24,6 @@ class TestSystemTray : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        m_area.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"});
-        QVERIFY2(m_area.waitForStarted(10000), "trayer, the test's notification area, did not start");
-        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 20000);
-    }
-
     void cleanupTestCase()
     {
         m_area.kill();
@@ -46,7 +39,13 @@ private slots:
         menu.addAction("退出软件");
         QSignalSpy clicks(&tray, &Tray::clicked);
 
+        // The client starts before the desktop's notification area, as it may at log-in.
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         tray.addTrayIcon(&menu, "Zorbidud");
+        tray.showBalloon("Zorbidud", "no notification area yet");  // goes to the desktop's notices
+        m_area.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"});
+        QVERIFY2(m_area.waitForStarted(10000), "trayer, the test's notification area, did not start");
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 20000);
         QVERIFY(tray.icon().isVisible());
         QCOMPARE(tray.icon().toolTip(), QString("Zorbidud"));
         QCOMPARE(tray.icon().contextMenu(), &menu);

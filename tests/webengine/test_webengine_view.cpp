@@ -18,6 +18,7 @@
 #include <QWebEngineView>
 #include <QtTest>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -452,15 +453,18 @@ void TestWebEngineView::historyReloadCopyPaste()
     QVERIFY(navigateAndWait(view, m_server.url("one.htm")));
     QVERIFY(navigateAndWait(view, m_server.url("two.htm")));
 
-    view->goBack();
-    QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), m_server.url("one.htm"), 20000);
-    view->goForward();
-    QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), m_server.url("two.htm"), 20000);
-    view->goBack();
-    QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), m_server.url("one.htm"), 20000);
+    // Each step is over once its page has loaded, so the next starts from where it led.
+    const auto step = [&](const std::function<void()> &move, const QString &expected) {
+        QSignalSpy loaded(pageOf(view), &QWebEnginePage::loadFinished);
+        move();
+        return loaded.wait(20000) && QTest::qWaitFor([&] { return view->currentUrl() == expected; }, 20000);
+    };
+    QVERIFY(step([&] { view->goBack(); }, m_server.url("one.htm")));
+    QVERIFY(step([&] { view->goForward(); }, m_server.url("two.htm")));
+    QVERIFY(step([&] { view->goBack(); }, m_server.url("one.htm")));
 
     const int requestsBefore = m_server.requests().count("/one.htm");
-    view->refresh();
+    QVERIFY(step([&] { view->refresh(); }, m_server.url("one.htm")));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requests().count("/one.htm"), requestsBefore + 1, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, "document.getElementById('text') !== null").toBool(), 20000);
 
