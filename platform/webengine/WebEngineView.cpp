@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineContextMenuRequest>
@@ -29,20 +30,16 @@ QString resourceText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+bool isWebAddress(const QUrl &url)
+{
+    return url.scheme() == u"http" || url.scheme() == u"https";
+}
+
 // Whether `text` holds a "%" that does not start a two-digit escape.
 bool hasLonePercent(const QString &text)
 {
-    const auto hex = [&text](int at) {
-        if (at >= text.size())
-            return false;
-        const char16_t c = text.at(at).unicode();
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-    };
-    for (int at = text.indexOf(u'%'); at >= 0; at = text.indexOf(u'%', at + 1)) {
-        if (!hex(at + 1) || !hex(at + 2))
-            return true;
-    }
-    return false;
+    static const QRegularExpression lonePercent(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
+    return text.contains(lonePercent);
 }
 
 QWebEngineScript documentScript(const QString &name, const QString &source, quint32 world)
@@ -126,7 +123,7 @@ void WebEngineView::load(const QString &url)
     // Deferred: this may run inside the engine's own navigation callback (a handler that
     // re-navigates), where starting another load is not safe.
     QTimer::singleShot(0, m_page, [this, url, target] {
-        if (hasLonePercent(url) && (target.scheme() == u"http" || target.scheme() == u"https"))
+        if (hasLonePercent(url) && isWebAddress(target))
             openAsWritten(url, target);
         else
             m_page->load(target);
@@ -139,8 +136,7 @@ void WebEngineView::openAsWritten(const QString &text, const QUrl &target)
     // "%25"; the page's own URL parser keeps it, so the web page shown is asked to go
     // there. With no web page shown (nothing yet, a local page, which may not open web
     // addresses, or the engine's error page, where no script runs), QUrl's form has to do.
-    const QString shownScheme = m_page->url().scheme();
-    if (m_showsError || (shownScheme != u"http" && shownScheme != u"https")) {
+    if (m_showsError || !isWebAddress(m_page->url())) {
         m_page->load(target);
         return;
     }
