@@ -1,6 +1,8 @@
 // Zorbidud: a desktop client for the video portal.
 #include "app/AppFolder.h"
+#include "app/BA1.h"
 #include "app/CommandLineText.h"
+#include "app/QuitSignals.h"
 #include "app/RealPlatform.h"
 #include "app/Startup.h"
 
@@ -23,5 +25,8 @@ int main(int argc, char **argv)
             std::_Exit(0);
         return 0;
     }
+    // Asked to end from outside (logout, Ctrl-C, a script): quit as the quit menu entry does.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, startup.mainWindow(), &BA1::ttt_v);
     return app.exec();
 }
