@@ -5,7 +5,8 @@ set -uo pipefail
 root="${ZORBIDUD_ROOT:?}"
 build="${ZORBIDUD_BUILD_DIR:?}"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+squatter_pid=""
+trap '[ -n "$squatter_pid" ] && kill $squatter_pid 2>/dev/null; rm -rf "$work"' EXIT
 passed=0
 failed=0
 
@@ -107,16 +108,27 @@ check "the run ends on Ctrl-C with the interrupt status" [ "$run_status" -eq 130
 check "no process of the run is left" nothing_left "$run_pid"
 check "the portal's port is free again" port_free "${port:-8431}"
 
-echo "== a crashing client"
+echo "== a taken port and a crashing client"
+squat_port=8431
+if port_free "$squat_port"; then
+  "$build/portal/zorbidud-portal" --port "$squat_port" --data "$ZORBIDUD_PORTAL_DATA" --log "$work/squatter.log" >/dev/null 2>&1 &
+  squatter_pid=$!
+  for _ in $(seq 1 100); do port_answers "$squat_port" && break; sleep 0.1; done
+fi
 start_run crash
 wait_for_client
 port="$(portal_port)"
+check "the demo portal takes another port than the taken one" [ -n "$port" ] && [ "$port" != "$squat_port" ]
+check "it says the port was taken" grep -q "Port $squat_port is taken" "$run_out"
 pkill -KILL -s "$run_pid" -x zorbidud
 wait_for_end
 check "a crashed client ends the run with a failure" [ "$run_status" -ne 0 ]
 check "it says where the client's messages are" grep -q "messages are in $work/crash/.cache/zorbidud/client.log" "$run_out"
 check "no process of the run is left" nothing_left "$run_pid"
-check "the portal's port is free again" port_free "${port:-8431}"
+check "the portal's port is free again" port_free "${port:-0}"
+if [ -n "$squatter_pid" ]; then
+  check "the client never talked to the program on the taken port" bash -c "! grep -q 'GET' '$work/squatter.log' 2>/dev/null"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
