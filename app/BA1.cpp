@@ -286,6 +286,7 @@ void BA1::buildPlayback()
     connect(&m_timer1, &QTimer::timeout, m_monitor.get(), &StatusMonitor::Timer1_Timer);
     connect(&m_timer2, &QTimer::timeout, m_continuation.get(), &Continuation::Timer2_Timer);
     connect(&m_timer4, &QTimer::timeout, m_continuation.get(), &Continuation::Timer4_Timer);
+    connect(m_transport.get(), &TransportBar::stopping, m_continuation.get(), &Continuation::ForgetPendingWork);
     m_keyPreview.reset(new KeyPreview([this](int key) { return m_seekKeys->keyPressed(key); }, this));
     qApp->installEventFilter(m_keyPreview.get());
 }

@@ -12,6 +12,7 @@ struct MainState {
     QString NextEpisodeLink;      // "0", "1", "3" or the next episode's link
     QString NextMediaUrl;         // "0", "1" or the next episode's media address
     int NextPrepStarted = 0;
+    int EndHandled = 0;           // the end of the current media has been handled once
     int WebPlayMode = 0;          // 1 while the title plays inside Web2
     int CompactMode = 0;          // 1 in compact mode
     int PlaybackTab = 0;          // 1 while the playback tab is active

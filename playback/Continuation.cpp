@@ -57,6 +57,7 @@ void Continuation::Timer2_Timer()
     ShowVideo(w, false);
     w.zhun->setText(QStringLiteral("播放完毕"));
     w.Timer2->stop();
+    m_state.EndHandled = 1;
     if (w.bo_but[6]->toolTip().contains(QStringLiteral("已开启"))) {
         w.Timer1->stop();
         Shutdown(true);
@@ -72,6 +73,15 @@ void Continuation::Timer2_Timer()
         w.next_s->show();
         w.web[2]->navigate(SentinelUrl());
     }
+}
+
+void Continuation::ForgetPendingWork()
+{
+    w.Timer2->stop();
+    w.Timer4->stop();
+    m_retryTicks = 0;
+    w.next_s->hide();
+    m_state.EndHandled = 0;
 }
 
 void Continuation::Shutdown(bool)

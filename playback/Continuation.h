@@ -27,6 +27,9 @@ public:
     void Timer2_Timer();
     // Every minute after a failed lookup: the third tick looks up again.
     void Timer4_Timer();
+    // Drops the end and the next-episode retry still pending for the item that played,
+    // so that they never act on the next one (run by every stop, hence by every start).
+    void ForgetPendingWork();
     // Switches the computer off; says so in a balloon when the system does not allow it.
     void Shutdown(bool force);
 

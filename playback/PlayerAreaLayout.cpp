@@ -56,10 +56,12 @@ void PlayerAreaLayout::layout()
     b[6]->move(b[5]->x() - b[6]->width() - 1, 1);
     m_volume.showVolume();
 
-    const int titleWidth = b[2]->x() - (b[1]->x() + b[1]->width()) - 50;
-    if (titleWidth >= 0) {
-        w.bo_name->resize(titleWidth, w.bo_name->height());
-        w.bo_name->move((b[1]->x() + b[1]->width() + b[2]->x() - titleWidth) / 2, 6);
-    }
+    // The title is centred in the room between the stop button and the shutdown button,
+    // 25 pixels clear of each, and never lies over a button; with no room it shows nothing.
+    const int roomLeft = b[1]->x() + b[1]->width();
+    const int roomRight = b[6]->x();
+    const int titleWidth = qMax(0, roomRight - roomLeft - 50);
+    w.bo_name->resize(titleWidth, w.bo_name->height());
+    w.bo_name->move((roomLeft + roomRight - titleWidth) / 2, 6);
     w.huan->move(0, 0);
 }

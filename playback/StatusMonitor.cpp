@@ -19,6 +19,14 @@
 namespace {
 constexpr int StallTicksBeforeReconnect = 8;
 constexpr int PreparationProgress = 601;
+constexpr int FinishedWithinSeconds = 5;
+
+// A saved position this close to the end (or past it) means the item was watched to
+// its end: it plays again from the beginning rather than ending at once.
+bool finishedAt(int position, int duration)
+{
+    return duration > 0 && position >= duration - FinishedWithinSeconds;
+}
 } // namespace
 
 StatusMonitor::StatusMonitor(MainWidgets &widgets, MainState &state, TransportBar &transport,
@@ -59,7 +67,10 @@ void StatusMonitor::Timer1_Timer()
     m_state.CurrentPosition = player->position();
     const int position = player->position();
     const int duration = player->duration();
-    if (position > duration - 2 && position > 0) {
+    const bool atTheEnd = position > duration - 2 && position > 0;
+    if (!atTheEnd)
+        m_state.EndHandled = 0; // played again from further back: its end comes again
+    if (atTheEnd && m_state.EndHandled == 0) {
         EnableTimer(w.Timer2);
         if (!balloonsOn())
             return;
@@ -88,7 +99,7 @@ void StatusMonitor::Timer1_Timer()
     if (m_lastPlayState == PlayerControl::Playing) {
         m_state.StallTicks = 0;
         if (m_state.ResumePosition > 0 && m_state.ResumeApplied == 0) {
-            if (player->position() < m_state.ResumePosition)
+            if (player->position() < m_state.ResumePosition && !finishedAt(m_state.ResumePosition, duration))
                 player->setPosition(m_state.ResumePosition);
             m_state.ResumeApplied = 1;
         }
@@ -99,7 +110,7 @@ void StatusMonitor::Timer1_Timer()
         m_transport.setPicture(0, 1);
     } else {
         ShowVideo(w, false);
-        if (m_lastPlayState <= PlayerControl::Paused) {
+        if (m_lastPlayState <= PlayerControl::Paused || m_lastPlayState == PlayerControl::Ended) {
             w.bo_but[0]->setToolTip(QStringLiteral("播放"));
             m_transport.setPicture(0, 2);
         }

@@ -15,7 +15,7 @@ std::optional<QString> StatusText(int playState, bool mediaLoaded, int rate, int
     case PlayerControl::Buffering:
         return QStringLiteral("正在缓冲 (") + r + QStringLiteral("Kbps/S)   如播放卡，先暂停1-2分钟，等等更流畅");
     case PlayerControl::Waiting: return QStringLiteral("等待中");
-    case PlayerControl::Ended: return QStringLiteral("播放结束");
+    case PlayerControl::Ended: return QStringLiteral("播放完毕"); // the same words as the end of playback
     case PlayerControl::PreparingRead: return QStringLiteral("准备读");
     case PlayerControl::Reconnecting: return QStringLiteral("重连中");
     case PlayerControl::TorrentDownloading: return QStringLiteral("BT种子下载中");

@@ -61,6 +61,7 @@ void TransportBar::bo_but_Click(int i)
     case 1:
         if (player->mediaUrl().isEmpty())
             return;
+        emit stopping();
         ShowVideo(w, false);
         if (m_state.ItemKey != QStringLiteral("0") && m_state.CurrentPosition > 0) {
             if (m_state.SourceKind == 1)

@@ -29,6 +29,11 @@ public:
     // The picture slot button i shows now.
     int picture(int i) const { return m_slots[i]; }
 
+signals:
+    // The stop command runs: whatever was pending for the item that played must go.
+    void stopping();
+
+public:
     static inline const QString OpenFileTitle = QStringLiteral("选择播放文件");
     static inline const QString OpenFileFilter =
         QStringLiteral("影音文件|*.rm;*.rmvb;*.wmv;*.mp3;*wma;*mid;*wav;*mpg;*mp4|所有文件|*.*");

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "app/ServiceAddresses.h"
 #include "platform/PlayerControl.h"
+#include "platform/doubles/FakeWebView.h"
 #include "playback/Continuation.h"
 #include "playback/MediaStart.h"
 #include "playback/SeekVolumeKeys.h"
@@ -16,6 +17,7 @@
 #include "shell/TitleBar.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QLabel>
 #include <QTimer>
 
@@ -431,6 +433,163 @@ private slots:
         QCOMPARE(f.fake.power.requests, 0);
     }
 
+    void pendingEndAndRetryNeverReachTheNextItem_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("episode link") << "episode";
+        QTest::newRow("history entry") << "history";
+        QTest::newRow("local file") << "file";
+        QTest::newRow("stop button") << "stop";
+    }
+    void pendingEndAndRetryNeverReachTheNextItem()
+    {
+        // A film ends (no next episode) and a lookup retry is pending; the user then starts
+        // something else before the end timer's tick: neither timer may act on it.
+        QFETCH(QString, start);
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.state().NextEpisodeLink = "1";
+        f.player->state = PlayerControl::Ended;
+        f.player->length = 100;
+        f.player->pos = 99;
+        f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(f.w().Timer2->isActive());
+        f.w().Timer4->start();
+        f.w().next_s->show();
+
+        const QString clip = f.home.file("clip.mp4");
+        f.home.write("clip.mp4", "x");
+        f.home.write("date.dat", "77|%u5927|%u7B2C2%u96C6|http%3A//h/qvod/b2.mp4|1|2|300\r\n");
+        if (start == "episode")
+            f.fake.webViews.view("Web1")->navigate("razeri://qvod&&&http%3A//h/qvod/b2.mp4&&&%u5927&&&%u7B2C2%u96C6"
+                                                   "&&&77&&&1&&&2/");
+        else if (start == "history")
+            f.fake.webViews.view("Web3")->navigate("open://1/");
+        else if (start == "file") {
+            f.fake.dialogs.fileToChoose = clip;
+            f.window->transport().bo_but_Click(4);
+        } else
+            f.window->transport().bo_but_Click(1);
+        QVERIFY(!f.w().Timer2->isActive());
+        QVERIFY(!f.w().Timer4->isActive());
+        QVERIFY(!f.w().next_s->isVisible());
+        QCOMPARE(f.w().Timer1->isActive(), start != "stop");
+        if (start != "episode")
+            return;
+
+        // The new episode plays and its next one becomes known; the old end never hands over.
+        f.w().Timer1->stop();
+        const QString media = f.player->media;
+        f.player->state = PlayerControl::Playing;
+        f.player->pos = 5;
+        f.state().NextEpisodeLink = "razeri://qvod&&&http%3A//h/qvod/b3.mp4&&&%u5927&&&x&&&77&&&1&&&3";
+        QStringList handedOver;
+        recordWebPlayNavigations(f, handedOver);
+        QTest::qWait(f.w().Timer2->interval() + 300);
+        QVERIFY(handedOver.isEmpty());
+        QCOMPARE(f.player->media, media);
+        QCOMPARE(f.state().ResumePosition, 0);
+    }
+
+    void endIsHandledOnceWithOneTextAndThePlayButton_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<int>("sentinels");
+        QTest::newRow("last episode") << "1" << 0;
+        QTest::newRow("lookup failed") << "3" << 1;
+    }
+    void endIsHandledOnceWithOneTextAndThePlayButton()
+    {
+        // The player stays at the end of the media (state 6) while the status timer keeps
+        // running: the end is handled once, says one thing, and the button offers to play.
+        QFETCH(QString, next);
+        QFETCH(int, sentinels);
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.window->titleBar().npc_Click(9);
+        f.state().NextEpisodeLink = next;
+        f.state().NextMediaUrl = "1";
+        QStringList handedOver;
+        recordWebPlayNavigations(f, handedOver);
+        f.player->state = PlayerControl::Playing;
+        f.player->length = 100;
+        f.player->pos = 90;
+        f.window->statusMonitor().Timer1_Timer();
+        QCOMPARE(f.w().bo_but[0]->toolTip(), QString("暂停"));
+
+        f.player->state = PlayerControl::Ended;
+        f.player->pos = 99;
+        QStringList texts;
+        int endTicks = 0;
+        for (int second = 0; second < 8; ++second) {   // the two timers, as they would tick
+            f.window->statusMonitor().Timer1_Timer();
+            texts << f.w().zhun->text();
+            if (second % 2 == 1 && f.w().Timer2->isActive()) {
+                ++endTicks;
+                f.window->continuation().Timer2_Timer();
+                texts << f.w().zhun->text();
+            }
+        }
+        QCOMPARE(endTicks, 1);
+        QCOMPARE(handedOver.size(), sentinels);
+        texts.removeDuplicates();
+        QCOMPARE(texts, QStringList{"播放完毕"});
+        QCOMPARE(f.w().bo_but[0]->toolTip(), QString("播放"));
+        QCOMPARE(f.window->transport().picture(0), 2);
+        QVERIFY(f.w().bo_ad->isVisible());
+
+        // Played again from further back, the media ends again.
+        f.player->state = PlayerControl::Playing;
+        f.player->pos = 50;
+        f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(!f.w().Timer2->isActive());
+        f.player->pos = 99;
+        f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(f.w().Timer2->isActive());
+    }
+
+    void finishedItemReopensFromTheBeginning_data()
+    {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QStringList>("seeks");
+        QTest::newRow("local file at its length") << true << 100 << 100 << QStringList{};
+        QTest::newRow("episode at its length") << false << 100 << 100 << QStringList{};
+        QTest::newRow("5 s before the end") << true << 95 << 100 << QStringList{};
+        QTest::newRow("past the end") << false << 130 << 100 << QStringList{};
+        QTest::newRow("6 s before the end resumes") << true << 94 << 100 << QStringList{"seek:94"};
+        QTest::newRow("length unknown resumes") << false << 300 << 0 << QStringList{"seek:300"};
+    }
+    void finishedItemReopensFromTheBeginning()
+    {
+        QFETCH(bool, local);
+        QFETCH(int, saved);
+        QFETCH(int, length);
+        QFETCH(QStringList, seeks);
+        MainWindowFixture f;
+        const QString clip = f.home.file("clip.mp4");
+        f.home.write("clip.mp4", "x");
+        const QByteArray network = "12|%u5927|%u7B2C5%u96C6|http%3A//h/qvod/a.mp4|1|5|" + QByteArray::number(saved) + "\r\n";
+        const QByteArray files = "clip.mp4|" + clip.toUtf8() + '|' + QByteArray::number(saved) + "\r\n";
+        f.home.write("date.dat", network);
+        f.home.write("date_f.dat", files);
+        if (local)
+            f.window->titleBar().npc_Click(12);   // the local list in view
+        f.fake.webViews.view(local ? "Web4" : "Web3")->navigate("open://1/");
+        QCOMPARE(f.state().ResumePosition, saved);
+        f.w().Timer1->stop();
+        f.player->calls.clear();
+        f.player->state = PlayerControl::Playing;
+        f.player->length = length;
+        f.player->pos = 0;
+        f.window->statusMonitor().Timer1_Timer();
+        f.window->statusMonitor().Timer1_Timer();
+        QCOMPARE(f.player->calls, seeks);
+        QCOMPARE(f.home.read("date.dat"), network);   // the files keep their form
+        QCOMPARE(f.home.read("date_f.dat"), files);
+    }
+
     void armedShutdownPowersOffAtTheEndOfAnyMedia()
     {
         MainWindowFixture f;
@@ -630,9 +789,49 @@ private slots:
         QCOMPARE(b[6]->pos(), QPoint(b[5]->x() - 27, 1));
         QCOMPARE(w.bo_v->pos(), QPoint((70 - 13) * 50 / 100, 0));
         QCOMPARE(w.bo_y->geometry(), QRect(4, 5, w.bo_v->x(), 5));
-        const int titleWidth = b[2]->x() - 54 - 50;
-        if (titleWidth >= 0)
-            QCOMPARE(w.bo_name->geometry().topLeft(), QPoint((54 + b[2]->x() - titleWidth) / 2, 6));
+        const int titleWidth = qMax(0, b[6]->x() - 54 - 50);
+        QCOMPARE(w.bo_name->geometry(), QRect((54 + b[6]->x() - titleWidth) / 2, 6, titleWidth, w.bo_name->height()));
+    }
+
+    void transportButtonsTakeThePointerAtTheirCentres_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("width");
+        QTest::newRow("normal") << false << 1000;
+        QTest::newRow("compact") << true << 0;
+        QTest::newRow("narrow") << false << 300;
+    }
+    void transportButtonsTakeThePointerAtTheirCentres()
+    {
+        // The pointer goes to the window, which hands it to whatever lies there: each button
+        // shows its balloon, the mute button toggles and the shutdown button opens its menu.
+        QFETCH(bool, compact);
+        QFETCH(int, width);
+        MainWindowFixture f;
+        f.window->titleBar().npc_Click(9);
+        f.w().bo_name->setText(QString(40, QChar(0x5927)));
+        if (compact)
+            f.window->layout().jian_Click();
+        if (width > 0)
+            f.window->resize(width, f.window->height());
+        f.window->layout().LayoutAll();
+        MainWidgets &w = f.w();
+        QWindow *window = f.window->windowHandle();
+        const auto centreOf = [&](QWidget *widget) { return widget->mapTo(f.window.get(), widget->rect().center()); };
+        for (int i = 0; i < 7; ++i) {
+            QTest::mouseMove(window, centreOf(w.bo_foot) - QPoint(0, 40));   // off the bar first
+            QTRY_VERIFY(!w.P1->isVisible());
+            QTest::mouseMove(window, centreOf(w.bo_but[i]));
+            QTRY_VERIFY2(w.P1->isVisible(), qPrintable(QString::number(i)));
+            QCOMPARE(w.bo_tip->text(), w.bo_but[i]->toolTip());
+        }
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(w.bo_but[2]));
+        QCOMPARE(w.bo_but[2]->toolTip(), QString("取消静音"));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(w.bo_but[6]));
+        QTRY_VERIFY(f.window->menus().guan->isVisible());
+        f.window->menus().guan->hide();
+        for (PictureButton *button : w.bo_but)   // the title has the room between the buttons only
+            QVERIFY(!w.bo_name->geometry().intersects(button->geometry()));
     }
 };
 

@@ -60,7 +60,7 @@ private slots:
         QTest::newRow("playing, downloading") << 3 << true << 12 << "播放中(800 Kbps)  如播放卡，先暂停1-2分钟，等等更流畅";
         QTest::newRow("buffering") << 4 << true << 37 << "正在缓冲 (37Kbps/S)   如播放卡，先暂停1-2分钟，等等更流畅";
         QTest::newRow("waiting") << 5 << true << 0 << "等待中";
-        QTest::newRow("ended") << 6 << true << 0 << "播放结束";
+        QTest::newRow("ended") << 6 << true << 0 << "播放完毕";
         QTest::newRow("preparing") << 7 << true << 0 << "准备读";
         QTest::newRow("reconnecting") << 8 << true << 0 << "重连中";
         QTest::newRow("torrent") << 9 << true << 0 << "BT种子下载中";
