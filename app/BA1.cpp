@@ -30,6 +30,7 @@
 #include "shell/TitleBar.h"
 #include "shell/TooltipPanel.h"
 #include "shell/Twips.h"
+#include "system/QvodSupervision.h"
 #include "web/LinkRouter.h"
 #include "web/WebHousekeeping.h"
 
@@ -293,17 +294,22 @@ void BA1::buildPlayback()
 
 void BA1::buildRouting()
 {
+    m_supervision = std::make_unique<QvodSupervision>(m_state, *m_platform.terminal, *m_platform.processes, m_settingsPath);
     m_router = std::make_unique<LinkRouter>(w, m_state, m_history, *m_titleBar, *m_transport, *m_mediaStart,
                                             *m_platform.dialogs, m_settingsPath);
+    m_router->setTerminalStart([this](bool readFolder) { m_supervision->StartTerminalIfNotRunning(readFolder); });
     m_router->install();
+    if (w.player)
+        connect(w.player, &PlayerControl::terminalNeeded, m_supervision.get(),
+                [this] { m_supervision->StartTerminalIfNotRunning(true); });
     m_housekeeping = std::make_unique<WebHousekeeping>(w, m_state, m_menus->myMenu, m_menus->webc,
                                                        [this](const QString &link) { m_state.MenuLink = link; });
     m_housekeeping->install();
     m_handoff = std::make_unique<CommandHandoff>(w, m_state, *m_layout, *m_titleBar, *m_transport, *m_mediaStart,
                                                  m_timer3);
     m_historyCommands = std::make_unique<HistoryCommands>(
-        w, m_state, m_history, *m_titleBar, *m_platform.dialogs, *m_platform.desktop,
-        [this](const QString &text) { m_monitor->ShowTrayBalloon(text); }, m_settingsPath, m_menus->c_fie);
+        w, m_state, m_history, *m_titleBar, *m_platform.dialogs, *m_platform.desktop, *m_platform.terminal,
+        [this](const QString &text) { m_monitor->ShowTrayBalloon(text); }, m_menus->c_fie);
     connect(m_menus->renwub, &QAction::triggered, m_historyCommands.get(), &HistoryCommands::qk_xl);
     connect(m_menus->wenjianb, &QAction::triggered, m_historyCommands.get(), &HistoryCommands::qk_xw);
     connect(m_menus->c_f, &QAction::triggered, m_historyCommands.get(), &HistoryCommands::CCC_Click);
@@ -406,6 +412,7 @@ void BA1::load()
 void BA1::Timer3_Timer()
 {
     m_timer3.stop();
+    m_supervision->QvodStartupRule();
     if (m_lastUserName == "0" || m_lastUserName.isEmpty())
         return;
     LoginWindow::ShowUserName(w, m_lastUserName);
@@ -453,7 +460,10 @@ void BA1::TrayIconClicked()
 void BA1::ttt_v()
 {
     m_platform.tray->removeTrayIcon();
+    const bool endTerminal = m_supervision->terminalEndsAtQuit();
     m_transport->bo_but_Click(1);
+    if (endTerminal)
+        m_supervision->EndTerminal();
     if (m_helpTips)
         m_helpTips->close();
     if (m_users)

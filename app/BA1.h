@@ -27,6 +27,7 @@ class TransportBar;
 class HistoryStore;
 class PlayerControl;
 class PopupMenus;
+class QvodSupervision;
 class ShellLayout;
 class Skins;
 class TitleBar;
@@ -65,6 +66,7 @@ public:
     CommandHandoff &handoff() { return *m_handoff; }
     HistoryCommands &historyCommands() { return *m_historyCommands; }
     UpdateCheck &updateCheck() { return *m_updateCheck; }
+    QvodSupervision &supervision() { return *m_supervision; }
     QTimer &timer5() { return m_timer5; }
     // True when another copy was already running: this one handed over its command line.
     bool isSecondCopy() const { return m_secondCopy; }
@@ -93,7 +95,8 @@ public:
     HelpTips *helpTips() const;
     // A left click on the notification-area icon: restores, shows or hides the window.
     void TrayIconClicked();
-    // Quits the program in order: playback stops (its position is kept) and the windows close.
+    // Quits the program in order: playback stops (its position is kept), the terminal ends when
+    // S_q/qvodk asks for it, and the windows close.
     void ttt_v();
 
 protected:
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<CommandHandoff> m_handoff;
     std::unique_ptr<HistoryCommands> m_historyCommands;
     std::unique_ptr<UpdateCheck> m_updateCheck;
+    std::unique_ptr<QvodSupervision> m_supervision;
     std::unique_ptr<QObject> m_keyPreview;
     QString m_commandLine;
     bool m_secondCopy = false;

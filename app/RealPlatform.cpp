@@ -9,9 +9,10 @@
 RealPlatform::RealPlatform()
     : webViews(AppFile(QStringLiteral("web"))), protocol(QApplication::applicationFilePath()), tray(QIcon(SkinArt::picturePath(SkinArt::Picture::Icon256)))
 {
+    player.setTerminalLink(&terminal);
 }
 
 Platform RealPlatform::platform()
 {
-    return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power, &instance};
+    return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power, &instance, &terminal};
 }

@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 #include "platform/dbus/LogindPowerControl.h"
 #include "platform/local/LocalInstanceLink.h"
+#include "platform/local/LocalTerminalLink.h"
 #include "platform/mpv/MpvPlayerEngine.h"
 #include "platform/procfs/ProcProcessControl.h"
 #include "platform/qt/NetworkUrlFetcher.h"
@@ -29,4 +30,5 @@ struct RealPlatform {
     SystemTray tray;
     LogindPowerControl power;
     LocalInstanceLink instance;
+    LocalTerminalLink terminal;
 };

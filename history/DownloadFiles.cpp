@@ -1,7 +1,6 @@
 #include "history/DownloadFiles.h"
 
 #include "app/AppFolder.h"
-#include "app/settings/Settings.h"
 #include "web/EscapeText.h"
 
 #include <QDir>
@@ -103,14 +102,4 @@ QString DownloadBaseName(const QString &mediaAddress)
     if (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https"))
         return QString();
     return NameWithoutExtension(url.fileName(QUrl::FullyDecoded));
-}
-
-QString EngineFolderFromSettings(const QString &settingsPath, const QString &defaultFolder)
-{
-    QString folder = ReadSetting(settingsPath, QStringLiteral("S_q"), QStringLiteral("qvodw"), QStringLiteral("0"));
-    if (folder == QStringLiteral("0") || folder.isEmpty())
-        folder = defaultFolder;
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
 }

@@ -9,7 +9,7 @@
 // player engine's own folder (it holds "QvodPlayer.xml", which names the download folder
 // in its attribute Defaultsavepath); folders are written with a trailing "/".
 struct DownloadPlaces {
-    // The engine folder used when the settings name none: <application folder>/player/.
+    // The player engine's folder, which holds its "QvodPlayer.xml": <application folder>/player/.
     QString defaultEngineFolder;
     // The two fixed media folders, also searched when deleting downloaded files:
     // ~/Media/ and ~/Videos/Media/. The first stands in for the download folder when the
@@ -54,7 +54,3 @@ bool DeleteFolderFiles(const QString &folder, const QStringList &names);
 // for an http/https address the file name of its path without its extension (the engine
 // caches network media in the download folder under that file name); otherwise "".
 QString DownloadBaseName(const QString &mediaAddress);
-
-// The player engine's folder with a trailing "/": S_q/qvodw of the settings, or
-// `defaultFolder` when the setting is absent ("0") or empty.
-QString EngineFolderFromSettings(const QString &settingsPath, const QString &defaultFolder);

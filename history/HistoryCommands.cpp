@@ -6,6 +6,7 @@
 #include "history/HistoryStore.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/TerminalLink.h"
 #include "platform/WebView.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
@@ -43,10 +44,11 @@ int lineNumber(const QString &text)
 } // namespace
 
 HistoryCommands::HistoryCommands(MainWidgets &w, MainState &state, HistoryStore &history, TitleBar &titleBar,
-                                 Dialogs &dialogs, Desktop &desktop, Balloon balloon, const QString &settingsPath,
-                                 QMenu *listToolsMenu, const DownloadPlaces &places, QObject *parent)
+                                 Dialogs &dialogs, Desktop &desktop, TerminalLink &terminal, Balloon balloon,
+                                 QMenu *listToolsMenu, const DownloadPlaces &places,
+                                 QObject *parent)
     : QObject(parent), w(w), m_state(state), m_history(history), m_titleBar(titleBar), m_dialogs(dialogs),
-      m_desktop(desktop), m_balloon(std::move(balloon)), m_settingsPath(settingsPath), m_listTools(listToolsMenu),
+      m_desktop(desktop), m_terminal(terminal), m_balloon(std::move(balloon)), m_listTools(listToolsMenu),
       m_places(places)
 {
 }
@@ -88,9 +90,7 @@ void HistoryCommands::qk_xl()
 
 std::optional<QString> HistoryCommands::engineDownloadFolder()
 {
-    if (m_state.QvodFolder.isEmpty())
-        m_state.QvodFolder = EngineFolderFromSettings(m_settingsPath, m_places.defaultEngineFolder);
-    const QString xml = QDir(m_state.QvodFolder).filePath(QStringLiteral("QvodPlayer.xml"));
+    const QString xml = QDir(m_places.defaultEngineFolder).filePath(QStringLiteral("QvodPlayer.xml"));
     if (!QFileInfo::exists(xml))
         return std::nullopt;
     return FindDownloadFolder(xml);
@@ -131,6 +131,15 @@ bool HistoryCommands::askToDelete(const QString &folder, const QStringList &name
     return m_dialogs.askYesNo(QuestionTitle, text);
 }
 
+void HistoryCommands::dropFromTerminal(const QString &folder, const QStringList &names)
+{
+    for (const TerminalFile &file : m_terminal.files()) {
+        const QFileInfo held(file.path);
+        if (sameFolder(held.absolutePath(), folder) && names.contains(held.fileName()))
+            m_terminal.remove(file.address, true);
+    }
+}
+
 void HistoryCommands::deleteDownloadedFiles(const QString &prefix)
 {
     const std::optional<QString> download = engineDownloadFolder();
@@ -138,6 +147,7 @@ void HistoryCommands::deleteDownloadedFiles(const QString &prefix)
         const QStringList names = MatchingFiles(*download, prefix);
         if (!names.isEmpty()) {
             if (askToDelete(*download, names)) {
+                dropFromTerminal(*download, names);
                 if (!DeleteFolderFiles(*download, names) && m_balloon)
                     m_balloon(DeleteFailedNotice);
             } else if (!ListFolderFiles(*download, QStringLiteral("*")).isEmpty()) {

@@ -10,6 +10,7 @@
 class Desktop;
 class Dialogs;
 class HistoryStore;
+class TerminalLink;
 class QMenu;
 class TitleBar;
 struct MainState;
@@ -19,9 +20,10 @@ struct MainWidgets;
 // opening the download folder, playing or deleting the entry under the menu, and
 // deleting the files a network entry left in the download folders.
 //
-// On this system the engine folder (`QvodFolder`) is the player engine's folder, with a
-// trailing "/"; its "QvodPlayer.xml" names the download folder. Folders open in the
-// user's file manager through the desktop, never through a shell.
+// On this system "QvodPlayer.xml" lives in the player engine's folder (DownloadPlaces) and
+// names the download folder, which the player's http cache and the terminal share. Files
+// the terminal holds are dropped from it before they are deleted, so that it never writes
+// them again. Folders open in the user's file manager through the desktop, never through a shell.
 class HistoryCommands : public QObject
 {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
     using Balloon = std::function<void(const QString &text)>;
 
     HistoryCommands(MainWidgets &w, MainState &state, HistoryStore &history, TitleBar &titleBar, Dialogs &dialogs,
-                    Desktop &desktop, Balloon balloon, const QString &settingsPath, QMenu *listToolsMenu,
+                    Desktop &desktop, TerminalLink &terminal, Balloon balloon, QMenu *listToolsMenu,
                     const DownloadPlaces &places = DownloadPlaces::standard(), QObject *parent = nullptr);
 
     // The clear-list button: empties the local list after a question, or opens the list tools menu.
@@ -52,6 +54,7 @@ private:
     std::optional<QString> engineDownloadFolder();
     void deleteDownloadedFiles(const QString &prefix);
     bool askToDelete(const QString &folder, const QStringList &names);
+    void dropFromTerminal(const QString &folder, const QStringList &names);
     void forwardMenuLink(const QString &scheme);
 
     MainWidgets &w;
@@ -60,8 +63,8 @@ private:
     TitleBar &m_titleBar;
     Dialogs &m_dialogs;
     Desktop &m_desktop;
+    TerminalLink &m_terminal;
     Balloon m_balloon;
-    QString m_settingsPath;
     QMenu *m_listTools;
     DownloadPlaces m_places;
 };

@@ -10,6 +10,7 @@ class ProcessControl;
 class Tray;
 class PowerControl;
 class InstanceLink;
+class TerminalLink;
 
 // Every contact of the client with the outside world. The program fills it with the
 // real backends; tests fill it with the doubles of platform/doubles.
@@ -24,4 +25,5 @@ struct Platform {
     Tray *tray = nullptr;
     PowerControl *power = nullptr;
     InstanceLink *instance = nullptr;
+    TerminalLink *terminal = nullptr;
 };

@@ -4,8 +4,9 @@
 
 class QWidget;
 
-// The embedded player: plays one media (local file or http/https address) and reports
-// its state once asked. Positions and lengths are whole seconds.
+// The embedded player: plays one media (local file, http/https address, or "qvod://"
+// address through the terminal) and reports its state once asked. Positions and lengths
+// are whole seconds.
 class PlayerControl : public QObject
 {
     Q_OBJECT
@@ -68,6 +69,10 @@ public:
     virtual void preloadUrl(const QString &url) = 0;
     // The page the player shows while idle.
     virtual void setAdPageUrl(const QString &url) = 0;
+
+signals:
+    // A "qvod://" media needs the terminal, which does not answer.
+    void terminalNeeded();
 };
 
 // Creates the player; also tells at start-up whether a player can be created at all.

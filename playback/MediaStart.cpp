@@ -8,6 +8,7 @@
 #include "shell/MainWidgets.h"
 #include "shell/ShellLayout.h"
 #include "shell/TitleBar.h"
+#include "terminal/protocol/QvodAddress.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -24,23 +25,33 @@ QString MediaStart::FileTitle(const QString &path)
     return slash < 0 ? QString() : path.mid(slash + 1);
 }
 
-void MediaStart::play(const QString &url, const QString &title)
+bool MediaStart::play(const QString &url, const QString &title)
 {
     m_transport.bo_but_Click(1);
     w.player->setMediaUrl(url);
-    w.player->play();
-    EnableTimer(w.Timer1);
+    const QvodAddress qvod = QvodAddress::looksLikeQvod(url) ? QvodAddress::parse(url) : QvodAddress();
+    const bool refused = QvodAddress::looksLikeQvod(url) && !qvod.valid;
+    if (refused) {
+        // The player refuses it too; the reason stays in the status strip until the next start.
+        w.Timer1->stop();
+        w.zhun->setText(qvod.error);
+    } else {
+        w.player->play();
+        EnableTimer(w.Timer1);
+    }
     w.bo_name->setText(title);
     if (m_state.CompactMode == 1) {
         w.ni_name->setText(title);
         m_layout.fitCompactTitle();
     }
+    return !refused;
 }
 
 void MediaStart::playLocalFile(const QString &path, int resumePosition, bool record)
 {
     const QString title = FileTitle(path);
-    play(path, title);
+    if (!play(path, title))
+        record = false;
     if (record)
         m_history.AddLocalEntry(title, path, 0);
     m_state.SourceKind = 2;

@@ -103,12 +103,15 @@ bool LinkRouter::Web1_BeforeNavigate(const QString &url)
 void LinkRouter::EpisodeStart(const QString &url)
 {
     m_transport.bo_but_Click(1);
+    if (m_terminalStart)
+        m_terminalStart(true);
     const EpisodeLink link = ParseEpisodeLink(url);
     const QString id = QString::number(Number(link.id));
+    bool accepted = true;
     if (link.kind == QStringLiteral("qvod")) {
         m_state.ResumePosition = 0;
         m_state.WebPlayMode = 0;
-        m_start.play(UnescapeText(link.media), UnescapeText(link.title) + u'-' + UnescapeText(link.episode));
+        accepted = m_start.play(UnescapeText(link.media), UnescapeText(link.title) + u'-' + UnescapeText(link.episode));
         m_state.EpisodeKey = id + u'-' + link.v + u'-' + link.v1 + u'-' + link.title;
         m_state.NextEpisodeLink = QStringLiteral("0");
         m_state.NextPrepStarted = 0;
@@ -122,8 +125,10 @@ void LinkRouter::EpisodeStart(const QString &url)
     }
     if (!link.title.isEmpty() && !link.media.isEmpty() && !link.id.isEmpty()) {
         forwardTo(5, playPage(id + u'-' + link.v + u'-' + link.v1 + u'-' + link.title + QStringLiteral("-0")));
-        m_history.AddNetworkEntry(Number(link.id), link.title, link.episode, link.media, Number(link.v),
-                                  Number(link.v1), 0);
+        // A refused address is not kept: the list holds only what was played.
+        if (accepted)
+            m_history.AddNetworkEntry(Number(link.id), link.title, link.episode, link.media, Number(link.v),
+                                      Number(link.v1), 0);
     }
     m_state.SourceKind = 1;
     letPendingEventsRun();
@@ -202,6 +207,8 @@ void LinkRouter::HistoryOpen(const QString &url)
         const QString v = Field(f, 4), v1 = Field(f, 5);
         const QString query = id + u'-' + v + u'-' + v1 + u'-' + title;
         if (media.contains(QStringLiteral("qvod"))) {
+            if (m_terminalStart)
+                m_terminalStart(false);
             m_start.play(UnescapeText(media), UnescapeText(title) + u'-' + UnescapeText(episode));
             m_state.ResumeApplied = 0;
             m_state.ResumePosition = int(Number(Field(f, 6)));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class Dialogs;
 class HistoryStore;
@@ -22,6 +23,8 @@ public:
 
     // Installs the routing on Web1..Web5.
     void install();
+    // What makes sure the terminal runs before an episode plays; `readFolder` as QvodSupervision takes it.
+    void setTerminalStart(std::function<void(bool readFolder)> start) { m_terminalStart = std::move(start); }
 
     // The routing of each view; true cancels the navigation.
     bool Web1_BeforeNavigate(const QString &url);
@@ -51,4 +54,5 @@ private:
     MediaStart &m_start;
     Dialogs &m_dialogs;
     QString m_settingsPath;
+    std::function<void(bool)> m_terminalStart;
 };

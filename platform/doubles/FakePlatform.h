@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 #include "platform/doubles/FakePlayer.h"
 #include "platform/doubles/FakeServices.h"
+#include "platform/doubles/FakeTerminalLink.h"
 #include "platform/doubles/FakeWebView.h"
 
 // Every platform double in one place, handed to the client as its Platform.
@@ -16,9 +17,10 @@ struct FakePlatform {
     FakeTray tray;
     FakePowerControl power;
     FakeInstanceLink instance;
+    FakeTerminalLink terminal;
 
     Platform platform()
     {
-        return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power, &instance};
+        return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power, &instance, &terminal};
     }
 };

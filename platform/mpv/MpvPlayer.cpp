@@ -3,6 +3,7 @@
 #include "platform/mpv/DownloadCache.h"
 #include "platform/mpv/MediaDownload.h"
 #include "platform/mpv/MpvVideoWidget.h"
+#include "platform/mpv/QvodFeed.h"
 #include "platform/mpv/VideoAdjustPanel.h"
 
 #include <utility>
@@ -44,8 +45,8 @@ void wakeUp(void *player)
 
 } // namespace
 
-MpvPlayer::MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, QWidget *parent)
-    : PlayerControl(parent), m_mpv(mpv), m_cache(new DownloadCache(downloadFolder, this)),
+MpvPlayer::MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, TerminalLink *terminal, QWidget *parent)
+    : PlayerControl(parent), m_mpv(mpv), m_cache(new DownloadCache(downloadFolder, this)), m_terminal(terminal),
       m_video(new MpvVideoWidget(mpv, parent))
 {
     m_streams.install(m_mpv);
@@ -78,19 +79,35 @@ void MpvPlayer::setMediaUrl(const QString &url)
         command({"stop"});
         m_facts.session = Session::Idle;
         m_download = nullptr;
+        dropFeed();
         m_loaded.clear();
         return;
     }
     load();
 }
 
+void MpvPlayer::dropFeed()
+{
+    if (!m_feed)
+        return;
+    m_feed->disconnect(this);
+    m_feed->deleteLater();
+    m_feed = nullptr;
+}
+
 void MpvPlayer::load()
 {
-    m_address = MediaAddress::classify(m_url);
     m_download = nullptr;
+    dropFeed();
     m_localSize = 0;
-    m_duration = m_position = 0;
+    m_duration = m_position = m_lastTime = 0;
+    m_pendingStart = 0;
     m_facts.eofReached = false;
+    if (QvodAddress::looksLikeQvod(m_url)) {
+        loadQvod();
+        return;
+    }
+    m_address = MediaAddress::classify(m_url);
 
     QString target;
     switch (m_address.kind) {
@@ -120,16 +137,55 @@ void MpvPlayer::load()
     startPendingLoad();
 }
 
+void MpvPlayer::loadQvod()
+{
+    m_address = MediaAddress();
+    m_loaded.clear();
+    const QvodAddress address = QvodAddress::parse(m_url);
+    if (!address.valid || !m_terminal) {
+        command({"stop"});
+        m_facts.session = Session::Failed;
+        qWarning("player: refused media address: %s", qPrintable(address.error));
+        return;
+    }
+    // Whatever played before ends now: the new media may wait for the terminal.
+    m_entry = 0;
+    command({"stop"});
+    m_facts.session = Session::Opening;
+    m_feed = new QvodFeed(*m_terminal, address, this);
+    connect(m_feed, &QvodFeed::terminalNeeded, this, &PlayerControl::terminalNeeded);
+    connect(m_feed, &QvodFeed::sourceReady, this, &MpvPlayer::openQvodSource);
+    m_feed->start();
+}
+
+void MpvPlayer::openQvodSource(bool again)
+{
+    if (m_facts.session != Session::Opening && m_facts.session != Session::Loaded && m_facts.session != Session::Failed)
+        return;  // stopped by the user meanwhile: the next play opens it
+    m_loaded = m_feed->source();
+    m_facts.session = Session::Opening;
+    // The terminal came back: the media goes on where it broke off.
+    m_pendingStart = again ? int(m_lastTime) : 0;
+    m_pendingLoad = m_loaded.toUtf8();
+    startPendingLoad();
+}
+
 void MpvPlayer::startPendingLoad()
 {
     // Without its surface libmpv cannot open the video output and drops the media.
     if (m_pendingLoad.isEmpty() || !m_video->hasRenderContext())
         return;
     const QByteArray file = std::exchange(m_pendingLoad, QByteArray());
+    const int start = std::exchange(m_pendingStart, 0);
     mpv_set_property_string(m_mpv, "pause", "no");
     // Until libmpv answers this load, events of the media it replaces are not ours to act on.
     m_entry = 0;
-    command({"loadfile", file.constData(), "replace"}, ++m_loadRequest);
+    if (start > 0) {
+        const QByteArray options = "start=" + QByteArray::number(start);
+        command({"loadfile", file.constData(), "replace", options.constData()}, ++m_loadRequest);
+    } else {
+        command({"loadfile", file.constData(), "replace"}, ++m_loadRequest);
+    }
 }
 
 void MpvPlayer::play()
@@ -243,25 +299,27 @@ void MpvPlayer::setPosition(int seconds)
 int MpvPlayer::playState() const
 {
     PlaybackFacts now = m_facts;
-    now.download = m_download ? m_download->phase() : Download::None;
+    now.download = m_download ? m_download->phase() : m_feed ? m_feed->phase() : Download::None;
     return playStateFor(now);
 }
 
 int MpvPlayer::downloadRate() const
 {
-    return m_download ? m_download->rateKBps() : 0;
+    return m_download ? m_download->rateKBps() : m_feed ? m_feed->rateKBps() : 0;
 }
 
 int MpvPlayer::downloadProgress() const
 {
     if (m_download)
         return m_download->progressPermille();
+    if (m_feed)
+        return m_feed->progressPermille();
     return m_loaded.isEmpty() ? 0 : 1000;
 }
 
 int MpvPlayer::mediaRate() const
 {
-    const qint64 bytes = m_download ? m_download->totalBytes() : m_localSize;
+    const qint64 bytes = m_download ? m_download->totalBytes() : m_feed ? m_feed->totalBytes() : m_localSize;
     if (bytes <= 0 || m_duration <= 0)
         return 0;
     return int(bytes * 8 / m_duration / 1000);
@@ -276,6 +334,12 @@ void MpvPlayer::showVideoAdjust(int)
 
 void MpvPlayer::preloadUrl(const QString &url)
 {
+    if (QvodAddress::looksLikeQvod(url)) {
+        const QvodAddress address = QvodAddress::parse(url);
+        if (address.valid && m_terminal && !m_terminal->add(address.text, true).answered)
+            emit terminalNeeded();
+        return;
+    }
     const MediaAddress address = MediaAddress::classify(url);
     if (address.kind != MediaAddress::Kind::Network || !m_cache->completeCopy(address.text).isEmpty())
         return;
@@ -332,7 +396,11 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         case EofReached: m_facts.eofReached = flag; break;
         case Seeking: m_facts.seeking = flag; break;
         case Duration: m_duration = number; break;
-        case TimePos: m_position = number; break;
+        case TimePos:
+            m_position = number;
+            if (p->format == MPV_FORMAT_DOUBLE && m_facts.session == Session::Loaded)
+                m_lastTime = number;
+            break;
         }
         if (m_facts.session == Session::Stopping && m_facts.idleActive)
             m_facts.session = Session::Stopped;

@@ -12,16 +12,20 @@ struct mpv_event;
 class DownloadCache;
 class MediaDownload;
 class MpvVideoWidget;
+class QvodFeed;
+class TerminalLink;
 class VideoAdjustPanel;
 
 // The player on libmpv. Network media play from the download cache while it fills;
+// "qvod://" media play from the terminal's loopback stream (or from their finished file);
 // local files play directly. Nothing but an accepted address reaches libmpv.
 class MpvPlayer : public PlayerControl
 {
     Q_OBJECT
 public:
-    // Takes ownership of `mpv` (created and initialised by the engine).
-    MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, QWidget *parent);
+    // Takes ownership of `mpv` (created and initialised by the engine). Without a
+    // `terminal`, "qvod://" media are refused.
+    MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, TerminalLink *terminal, QWidget *parent);
     ~MpvPlayer() override;
 
     QWidget *widget() override;
@@ -57,6 +61,10 @@ private slots:
 
 private:
     void load();
+    // Hands a "qvod://" media to the terminal; libmpv opens it once the terminal gives its source.
+    void loadQvod();
+    void openQvodSource(bool again);
+    void dropFeed();
     // Hands the prepared media to libmpv once the video surface can take it.
     void startPendingLoad();
     void handleEvent(const mpv_event &event);
@@ -68,6 +76,8 @@ private:
     CacheStreamProtocol m_streams;
     DownloadCache *m_cache;
     QPointer<MediaDownload> m_download;  // feeds the current network media
+    TerminalLink *m_terminal;
+    QPointer<QvodFeed> m_feed;           // feeds the current "qvod://" media
     QPointer<MpvVideoWidget> m_video;
     QPointer<VideoAdjustPanel> m_adjust;
     QWidget *m_windowParent = nullptr;
@@ -77,6 +87,8 @@ private:
     MediaAddress m_address;  // as accepted
     QString m_loaded;        // what libmpv was given
     QByteArray m_pendingLoad; // what libmpv gets once the video surface exists
+    int m_pendingStart = 0;   // where that load starts, in seconds
+    double m_lastTime = 0;    // the last position libmpv reported for the current media
     QString m_adPageUrl;
     PlaybackFacts m_facts;
     quint64 m_entry = 0;     // libmpv playlist entry of the current media; 0 until its load is answered

@@ -95,5 +95,5 @@ PlayerControl *MpvPlayerEngine::createPlayer(QWidget *parent)
         return nullptr;
     if (!EngineSettingsFile::write(m_engineFolder, downloadFolder()))
         qWarning("player: cannot write %s/QvodPlayer.xml", qPrintable(m_engineFolder));
-    return new MpvPlayer(mpv, downloadFolder(), parent);
+    return new MpvPlayer(mpv, downloadFolder(), m_terminal, parent);
 }

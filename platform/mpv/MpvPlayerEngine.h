@@ -4,6 +4,7 @@
 #include <QString>
 
 struct mpv_handle;
+class TerminalLink;
 
 // The player engine on libmpv. Construct it after the QApplication: it sets the
 // numeric locale to "C", as libmpv requires. Its folder (default <application
@@ -19,6 +20,8 @@ public:
     void setEngineFolder(const QString &folder);
     // Sets the folder where network media are downloaded.
     void setDownloadFolder(const QString &folder);
+    // The terminal through which players play "qvod://" media; without one they refuse them.
+    void setTerminalLink(TerminalLink *terminal) { m_terminal = terminal; }
     // Sets the libmpv audio output ("auto", "null", "pulse", ...).
     void setAudioOutput(const QString &output) { m_audioOutput = output; }
 
@@ -37,4 +40,5 @@ private:
     QString m_engineFolder;
     QString m_downloadFolder;  // empty: <engine folder>/downloads
     QString m_audioOutput;
+    TerminalLink *m_terminal = nullptr;
 };

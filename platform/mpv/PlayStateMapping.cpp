@@ -11,18 +11,27 @@ int playStateFor(const PlaybackFacts &f)
     case Session::Idle:
         return PlayerControl::Ready;
     case Session::Stopped:
-    case Session::Failed:
         return PlayerControl::Stopped;
+    case Session::Failed:
+        // The stream of a lost terminal breaks off; the media comes back once it answers again.
+        return f.download == Download::Lost ? PlayerControl::Reconnecting : PlayerControl::Stopped;
     case Session::Stopping:
         return f.idleActive ? PlayerControl::Stopped : PlayerControl::Stopping;
     case Session::Opening:
-        if (f.download == Download::Failed)
-            return PlayerControl::Stopped;
-        return f.download == Download::Reconnecting ? PlayerControl::Reconnecting : PlayerControl::Connecting;
+        switch (f.download) {
+        case Download::Failed: return PlayerControl::Stopped;
+        case Download::Reconnecting:
+        case Download::Lost: return PlayerControl::Reconnecting;
+        case Download::Metadata: return PlayerControl::TorrentDownloading;
+        case Download::Waiting: return PlayerControl::Buffering;
+        default: return PlayerControl::Connecting;
+        }
     case Session::Loaded:
         break;
     }
 
+    if (f.download == Download::Lost)
+        return f.pause ? PlayerControl::Paused : PlayerControl::Reconnecting;
     if (f.eofReached)
         return f.download == Download::Failed ? PlayerControl::Stopped : PlayerControl::Ended;
     if (f.pause)
@@ -32,6 +41,8 @@ int playStateFor(const PlaybackFacts &f)
             return PlayerControl::Reconnecting;
         if (f.download == Download::Connecting)
             return PlayerControl::Connecting;
+        if (f.download == Download::Metadata)
+            return PlayerControl::TorrentDownloading;
         return PlayerControl::Buffering;
     }
     if (f.seeking)

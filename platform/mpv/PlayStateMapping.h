@@ -15,9 +15,12 @@ struct PlaybackFacts {
         None,          // local file: nothing to download
         Connecting,    // no answer from the server yet
         Receiving,
-        Reconnecting,  // the transfer broke off and is being resumed
+        Reconnecting,  // the transfer broke off, or every peer was lost, and it is being resumed
         Complete,
         Failed,
+        Metadata,      // peer-to-peer: the media's description is still being fetched
+        Waiting,       // peer-to-peer: the piece under the play position is missing
+        Lost,          // peer-to-peer: the terminal stopped answering; the media is being attached again
     };
 
     Session session = Session::Idle;

@@ -111,9 +111,9 @@ struct Commands {
             QDir().mkpath(folder);
         setEngineSettings(engineSettings(downloads));
         commands = std::make_unique<HistoryCommands>(
-            f.w(), f.state(), *f.history, f.window->titleBar(), dialogs, f.fake.desktop,
-            [this](const QString &text) { balloons << text; }, home().file(QStringLiteral("config.ini")),
-            f.window->menus().c_fie, DownloadPlaces{engineFolder, firstMedia, secondMedia});
+            f.w(), f.state(), *f.history, f.window->titleBar(), dialogs, f.fake.desktop, f.fake.terminal,
+            [this](const QString &text) { balloons << text; }, f.window->menus().c_fie,
+            DownloadPlaces{engineFolder, firstMedia, secondMedia});
         // What Web3 is asked to open, whatever routing it has.
         f.window->web(3)->setBeforeNavigate([this](const QString &url) {
             web3Asked << url;
@@ -320,25 +320,6 @@ private slots:
         QCOMPARE(DownloadBaseName(address), baseName);
     }
 
-    void engineFolderFromSettings_data()
-    {
-        QTest::addColumn<QByteArray>("config");
-        QTest::addColumn<QString>("folder");
-        QTest::newRow("absent") << QByteArray("[S_q]\r\nquit=2\r\n") << "/app/player/";
-        QTest::newRow("0") << QByteArray("[S_q]\r\nqvodw=0\r\n") << "/app/player/";
-        QTest::newRow("empty") << QByteArray("[S_q]\r\nqvodw=\r\n") << "/app/player/";
-        QTest::newRow("named") << QByteArray("[S_q]\r\nqvodw=/opt/engine\r\n") << "/opt/engine/";
-        QTest::newRow("named with slash") << QByteArray("[S_q]\r\nqvodw=/opt/engine/\r\n") << "/opt/engine/";
-    }
-    void engineFolderFromSettings()
-    {
-        QFETCH(QByteArray, config);
-        QFETCH(QString, folder);
-        QTemporaryDir dir;
-        writeFile(dir.filePath("config.ini"), config);
-        QCOMPARE(EngineFolderFromSettings(dir.filePath("config.ini"), "/app/player/"), folder);
-    }
-
     void standardPlacesAreTheUsersOwn()
     {
         TempHome app;
@@ -489,7 +470,6 @@ private slots:
 
         const QString expected = opened == "download" ? c.downloads : opened == "first" ? c.firstMedia : QString();
         QCOMPARE(c.f.fake.desktop.folders, expected.isEmpty() ? QStringList() : QStringList({expected}));
-        QCOMPARE(c.f.state().QvodFolder, c.engineFolder);
         QVERIFY(c.dialogs.shown.isEmpty());
     }
 
@@ -508,20 +488,19 @@ private slots:
         QCOMPARE(c.f.fake.desktop.folders, QStringList({c.downloads}));
     }
 
-    void engineFolderNamedInTheSettings()
+    void terminalFolderInTheSettingsDoesNotMoveTheDownloadFolder()
     {
+        // S_q/qvodw names the terminal program's folder; the engine's own settings file still decides.
         Commands c;
-        const QString engine = c.root.filePath("engine");
-        const QString elsewhere = c.root.filePath("elsewhere") + u'/';
-        writeFile(engine + "/QvodPlayer.xml", engineSettings(elsewhere));
-        writeFile(elsewhere + "a.mp4");
+        const QString terminalFolder = c.root.filePath("terminal") + u'/';
+        writeFile(terminalFolder + "QvodPlayer.xml", engineSettings(c.outside));
+        writeFile(c.outside + "a.mp4");
         writeFile(c.downloads + "a.mp4");
-        WriteSetting("S_q", "qvodw", engine, c.home().file("config.ini"));
+        WriteSetting("S_q", "qvodw", terminalFolder, c.home().file("config.ini"));
 
         c.commands->qk_xw();
 
-        QCOMPARE(c.f.state().QvodFolder, engine + u'/');
-        QCOMPARE(c.f.fake.desktop.folders, QStringList({elsewhere}));
+        QCOMPARE(c.f.fake.desktop.folders, QStringList({c.downloads}));
     }
 
     // ---- the task-list menu ----
@@ -599,6 +578,59 @@ private slots:
         QCOMPARE(readFile(c.outside + "target.mp4"), QByteArray("keep"));
         QVERIFY(c.balloons.isEmpty());
         QVERIFY(c.f.fake.desktop.folders.isEmpty());
+        QCOMPARE(c.web3Asked, QStringList({"delk://2"}));
+    }
+
+    void deletingDropsTheTerminalsFilesFirst_data()
+    {
+        QTest::addColumn<bool>("terminalRunning");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Yes") << true << true;
+        QTest::newRow("No") << true << false;
+        QTest::newRow("Yes, terminal not running") << false << true;
+    }
+    void deletingDropsTheTerminalsFilesFirst()
+    {
+        // The terminal would write a deleted file again: it drops the media before the file goes.
+        QFETCH(bool, terminalRunning);
+        QFETCH(bool, answer);
+        Commands c;
+        c.networkHistoryWith(QvodAddress);
+        const QString episode1 = "qvod://5|" + QString(40, 'a') + "|abcd01.rmvb|";
+        const QString episode2 = "qvod://5|" + QString(40, 'b') + "|abcd02.rmvb|";
+        const QString otherTitle = "qvod://5|" + QString(40, 'c') + "|zzzz01.rmvb|";
+        const QString sameNameElsewhere = "qvod://5|" + QString(40, 'd') + "|abcd03.rmvb|";
+        for (const char *name : {"abcd01.rmvb", "abcd02.rmvb", "zzzz01.rmvb"})
+            writeFile(c.downloads + name);
+        writeFile(c.outside + "abcd03.rmvb");
+        FakeTerminalLink &terminal = c.f.fake.terminal;
+        terminal.running = terminalRunning;
+        terminal.held = {{episode1, c.downloads + "abcd01.rmvb", 1000}, {episode2, c.downloads + "abcd02.rmvb", 400},
+                         {otherTitle, c.downloads + "zzzz01.rmvb", 1000},
+                         {sameNameElsewhere, c.outside + "abcd03.rmvb", 1000}};
+        c.dialogs.answers = {answer};
+        c.f.state().MenuLink = "open://2/";
+        QStringList presentWhenDropped;
+        terminal.removing = [&](const QString &address) {
+            const QString name = address.section(u'|', 2, 2);
+            if (QFile::exists(c.downloads + name))
+                presentWhenDropped << name;
+        };
+        const int before = int(terminal.requests.size());
+
+        c.commands->eee_Click();
+
+        QStringList removals = terminal.requests.mid(before);
+        removals.sort();
+        const bool dropped = terminalRunning && answer;
+        QCOMPARE(removals, dropped ? QStringList({"remove:" + episode1 + ":delete", "remove:" + episode2 + ":delete"})
+                                   : QStringList());
+        presentWhenDropped.sort();
+        QCOMPARE(presentWhenDropped, dropped ? QStringList({"abcd01.rmvb", "abcd02.rmvb"}) : QStringList());
+        QCOMPARE(QFile::exists(c.downloads + "abcd01.rmvb"), !answer);
+        QCOMPARE(QFile::exists(c.downloads + "abcd02.rmvb"), !answer);
+        QVERIFY(QFile::exists(c.downloads + "zzzz01.rmvb"));
+        QVERIFY(QFile::exists(c.outside + "abcd03.rmvb"));
         QCOMPARE(c.web3Asked, QStringList({"delk://2"}));
     }
 

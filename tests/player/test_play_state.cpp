@@ -61,6 +61,19 @@ void TestPlayState::stateCode_data()
     QTest::newRow("stop done") << Session::Stopping << Download::Receiving << "ic" << 1;
     QTest::newRow("stopped") << Session::Stopped << Download::Complete << "ic" << 1;
     QTest::newRow("failed") << Session::Failed << Download::None << "ic" << 1;
+    // "qvod://" media through the terminal
+    QTest::newRow("torrent metadata pending") << Session::Opening << Download::Metadata << "c" << 9;
+    QTest::newRow("no peer yet") << Session::Opening << Download::Connecting << "c" << 10;
+    QTest::newRow("opening, first piece missing") << Session::Opening << Download::Waiting << "c" << 4;
+    QTest::newRow("opening, terminal gone") << Session::Opening << Download::Lost << "c" << 8;
+    QTest::newRow("playing from cache, piece missing ahead") << Session::Loaded << Download::Waiting << "" << 3;
+    QTest::newRow("short of data, piece missing") << Session::Loaded << Download::Waiting << "cb" << 4;
+    QTest::newRow("short of data, peers lost") << Session::Loaded << Download::Reconnecting << "cb" << 8;
+    QTest::newRow("playing, terminal gone") << Session::Loaded << Download::Lost << "" << 8;
+    QTest::newRow("at a broken end, terminal gone") << Session::Loaded << Download::Lost << "ce" << 8;
+    QTest::newRow("paused, terminal gone") << Session::Loaded << Download::Lost << "cp" << 2;
+    QTest::newRow("stream broke with the terminal") << Session::Failed << Download::Lost << "ic" << 8;
+    QTest::newRow("stopped while the terminal is gone") << Session::Stopped << Download::Lost << "ic" << 1;
 }
 
 void TestPlayState::stateCode()

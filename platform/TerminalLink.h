@@ -1,0 +1,54 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// What the terminal says about one "qvod://" media.
+struct TerminalStatus {
+    enum class State { Metadata, Connecting, Downloading, Complete, Lost };
+
+    bool answered = false;   // false: no answer (not running), or the terminal does not hold the address
+    State state = State::Metadata;
+    int rateKBps = 0;
+    int progress = 0;        // thousandths
+    int peers = 0;
+    bool waiting = false;    // a stream read waits for the piece under the play position
+};
+
+// The terminal's answer to an added media: where libmpv reads it, and the file it fills.
+struct TerminalStream {
+    bool answered = false;   // the terminal answered; it refused when `stream` is empty
+    QString stream;          // "http://127.0.0.1:<port>/<token>/<info-hash>"
+    QString path;            // absolute path of the file in the download folder
+    QString error;           // the terminal's reason when it refused
+};
+
+// One media the terminal holds.
+struct TerminalFile {
+    QString address;
+    QString path;
+    int progress = 0;        // thousandths
+};
+
+// The peer-to-peer terminal of this user (zorbidud-terminal), reached over its user-only
+// control socket. Every call waits a short, bounded time; a terminal that is not running
+// answers nothing.
+class TerminalLink
+{
+public:
+    virtual ~TerminalLink() = default;
+
+    // The control socket's path, which a started terminal is told to listen on.
+    virtual QString socketPath() const = 0;
+    // True when the terminal answers on its control socket.
+    virtual bool isRunning() = 0;
+    // Adds a "qvod://" address; `preload` fetches from its start, otherwise the play position comes first.
+    virtual TerminalStream add(const QString &address, bool preload) = 0;
+    // How the download of an added address is going.
+    virtual TerminalStatus status(const QString &address) = 0;
+    // Drops an address (the torrent first, then its file when `deleteFile`); false when not answered.
+    virtual bool remove(const QString &address, bool deleteFile) = 0;
+    // Every media the terminal holds; `answered` false when it did not answer.
+    virtual QList<TerminalFile> files(bool *answered = nullptr) = 0;
+    // Asks the terminal to end in order; false when it did not answer.
+    virtual bool quit() = 0;
+};

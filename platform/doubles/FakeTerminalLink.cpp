@@ -1,0 +1,48 @@
+#include "platform/doubles/FakeTerminalLink.h"
+
+TerminalStream FakeTerminalLink::add(const QString &address, bool preload)
+{
+    requests << QStringLiteral("add:") + address + (preload ? QStringLiteral(":preload") : QStringLiteral(":play"));
+    if (!running)
+        return {};
+    if (refusals.contains(address))
+        return TerminalStream{true, QString(), QString(), refusals.value(address)};
+    ++streamsGiven;
+    return TerminalStream{true, QStringLiteral("http://127.0.0.1:1/token%1/hash").arg(streamsGiven),
+                          QStringLiteral("/fake/downloads/file"), QString()};
+}
+
+TerminalStatus FakeTerminalLink::status(const QString &address)
+{
+    if (!running)
+        return {};
+    TerminalStatus status = statuses.value(address);
+    status.answered = true;
+    return status;
+}
+
+bool FakeTerminalLink::remove(const QString &address, bool deleteFile)
+{
+    requests << QStringLiteral("remove:") + address + (deleteFile ? QStringLiteral(":delete") : QStringLiteral(":keep"));
+    if (!running)
+        return false;
+    if (removing)
+        removing(address);
+    held.removeIf([&address](const TerminalFile &file) { return file.address == address; });
+    return true;
+}
+
+QList<TerminalFile> FakeTerminalLink::files(bool *answered)
+{
+    if (answered)
+        *answered = running;
+    return running ? held : QList<TerminalFile>();
+}
+
+bool FakeTerminalLink::quit()
+{
+    requests << QStringLiteral("quit");
+    const bool was = running;
+    running = false;
+    return was;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/TerminalLink.h"
+
+#include <QHash>
+#include <QStringList>
+#include <functional>
+
+// A terminal the test runs by hand: running or not, a status per address, the files it
+// holds; every request it answered is recorded ("add:<address>:play", "remove:<address>:delete", ...).
+class FakeTerminalLink : public TerminalLink
+{
+public:
+    QString socketPath() const override { return QStringLiteral("/fake/zorbidud-terminal"); }
+    bool isRunning() override { return running; }
+    TerminalStream add(const QString &address, bool preload) override;
+    TerminalStatus status(const QString &address) override;
+    bool remove(const QString &address, bool deleteFile) override;
+    QList<TerminalFile> files(bool *answered = nullptr) override;
+    bool quit() override;
+
+    bool running = true;
+    QHash<QString, TerminalStatus> statuses;   // by address; an unknown address reads as metadata pending
+    QList<TerminalFile> held;
+    QHash<QString, QString> refusals;          // address → the reason the terminal gives for not adding it
+    QStringList requests;
+    std::function<void(const QString &address)> removing;  // runs as a remove request arrives
+    int streamsGiven = 0;                      // each add answers a new stream address, as a restarted terminal does
+};

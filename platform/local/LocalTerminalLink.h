@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/TerminalLink.h"
+
+#include <QJsonObject>
+
+// The terminal's control socket: one connection per request, each message a 4-byte
+// big-endian length and a JSON object. Connecting waits at most 200 ms and an answer at
+// most 1.5 s, so a dead or stuck terminal never holds the window for long.
+class LocalTerminalLink : public TerminalLink
+{
+public:
+    // $ZORBIDUD_TERMINAL_SOCKET when set, else the terminal's socket in the user's runtime folder.
+    static QString defaultSocketPath();
+
+    explicit LocalTerminalLink(const QString &socketPath = defaultSocketPath());
+
+    QString socketPath() const override { return m_socketPath; }
+    bool isRunning() override;
+    TerminalStream add(const QString &address, bool preload) override;
+    TerminalStatus status(const QString &address) override;
+    bool remove(const QString &address, bool deleteFile) override;
+    QList<TerminalFile> files(bool *answered = nullptr) override;
+    // Asks the terminal to end; one that answers its ping but not the request gets SIGTERM.
+    bool quit() override;
+
+private:
+    // Sends one request and waits for its answer; empty when none came.
+    QJsonObject request(const QJsonObject &message);
+    // True when the answer says "ok".
+    static bool succeeded(const QJsonObject &answer);
+
+    QString m_socketPath;
+};

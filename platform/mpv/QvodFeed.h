@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/mpv/PlayStateMapping.h"
+#include "terminal/protocol/QvodAddress.h"
+#include "platform/TerminalLink.h"
+
+#include <QObject>
+#include <QTimer>
+
+// Feeds the player one "qvod://" media through the terminal: adds it for play, follows
+// its download twice a second, and when the terminal stops answering (it died), asks for
+// it and adds the media again once it is back, handing over the new stream address.
+class QvodFeed : public QObject
+{
+    Q_OBJECT
+public:
+    // How often the terminal is asked about the media, in milliseconds.
+    static constexpr int PollMs = 500;
+
+    QvodFeed(TerminalLink &link, const QvodAddress &address, QObject *parent);
+
+    // Adds the media to the terminal now (and keeps trying while it does not answer).
+    void start();
+
+    PlaybackFacts::Download phase() const;
+    int rateKBps() const { return m_attached ? m_status.rateKBps : 0; }
+    int progressPermille() const { return m_attached ? m_status.progress : 0; }
+    qint64 totalBytes() const { return m_address.size; }
+    // What libmpv should open: the finished file itself, or the terminal's stream; "" while unknown.
+    QString source() const;
+    // The terminal's reason for refusing the media, or "".
+    QString refusal() const { return m_refusal; }
+
+signals:
+    // The media can be opened (again) from source(); `again` after the terminal came back.
+    void sourceReady(bool again);
+    // The terminal does not answer and is needed.
+    void terminalNeeded();
+
+private:
+    void poll();
+    void attach();
+
+    TerminalLink &m_link;
+    QvodAddress m_address;
+    QTimer m_poll;
+    TerminalStatus m_status;
+    QString m_stream;
+    QString m_path;
+    QString m_refusal;
+    bool m_attached = false;
+    bool m_lost = false;      // it was attached once and the terminal went away
+    bool m_fromFile = false;  // complete when attached: played from the disk, the terminal no longer asked
+};

@@ -1,0 +1,99 @@
+#include "system/QvodSupervision.h"
+
+#include "app/MainState.h"
+#include "app/ServiceAddresses.h"
+#include "app/settings/Settings.h"
+#include "platform/ProcessControl.h"
+#include "platform/TerminalLink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// A terminal just started needs a moment before it answers; it is not started twice meanwhile.
+constexpr qint64 StartGraceMs = 3000;
+
+QString folderOf(const QString &program)
+{
+    return QFileInfo(program).absolutePath() + u'/';
+}
+
+} // namespace
+
+QvodSupervision::QvodSupervision(MainState &state, TerminalLink &terminal, ProcessControl &processes,
+                                 const QString &settingsPath, const DownloadPlaces &places, QObject *parent)
+    : QObject(parent), m_state(state), m_terminal(terminal), m_processes(processes), m_settingsPath(settingsPath),
+      m_places(places)
+{
+}
+
+QString QvodSupervision::TerminalProgram()
+{
+    const QString program = qEnvironmentVariable("ZORBIDUD_TERMINAL");
+    if (!program.isEmpty())
+        return program;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/zorbidud-terminal");
+}
+
+QStringList QvodSupervision::terminalArguments() const
+{
+    QString downloads = FindDownloadFolder(m_places.defaultEngineFolder + QStringLiteral("QvodPlayer.xml"));
+    if (downloads.isEmpty())
+        downloads = m_places.firstMediaFolder;
+    return {QStringLiteral("--download-dir"), downloads, QStringLiteral("--tracker"),
+            ServiceBaseUrl() + QStringLiteral("announce"), QStringLiteral("--socket"), m_terminal.socketPath()};
+}
+
+void QvodSupervision::startTerminal()
+{
+    if (m_lastStart.isValid() && m_lastStart.elapsed() < StartGraceMs)
+        return;
+    m_lastStart.start();
+    const QString program = m_state.QvodFolder + QFileInfo(TerminalProgram()).fileName();
+    if (!m_processes.startProgram(program, terminalArguments()))
+        qWarning("terminal: cannot start %s", qPrintable(program));
+}
+
+void QvodSupervision::QvodStartupRule()
+{
+    if (ReadSetting(m_settingsPath, "S_q", "qvodqi", "0") != QStringLiteral("1")) {
+        m_state.QvodFolder = folderOf(TerminalProgram());
+        if (!m_terminal.isRunning()) {
+            QCoreApplication::processEvents();
+            startTerminal();
+        }
+    }
+    if (!m_state.QvodFolder.isEmpty())
+        WriteSetting("S_q", "qvodw", m_state.QvodFolder, m_settingsPath);
+}
+
+void QvodSupervision::StartTerminalIfNotRunning(bool readFolder)
+{
+    if (m_terminal.isRunning())
+        return;
+    if (readFolder && m_state.QvodFolder.isEmpty()) {
+        const QString recorded = ReadSetting(m_settingsPath, "S_q", "qvodw", "0");
+        // Never recorded (S_q/qvodqi 1 from the first start): the terminal's own folder.
+        m_state.QvodFolder = recorded == QStringLiteral("0") || recorded.isEmpty() ? folderOf(TerminalProgram())
+                                                                                   : recorded;
+        if (!m_state.QvodFolder.endsWith(u'/'))
+            m_state.QvodFolder += u'/';
+    }
+    if (m_state.QvodFolder.isEmpty())
+        return;
+    if (!readFolder)
+        QCoreApplication::processEvents();
+    startTerminal();
+}
+
+bool QvodSupervision::terminalEndsAtQuit() const
+{
+    return ReadSetting(m_settingsPath, "S_q", "qvodk", "0") == QStringLiteral("2");
+}
+
+void QvodSupervision::EndTerminal()
+{
+    m_terminal.quit();
+}

@@ -1,0 +1,154 @@
+// A "qvod://" media fed to the player by the terminal (a double here): what it opens, the
+// phase its state code comes from, and how it comes back after the terminal died.
+#include "platform/doubles/FakeTerminalLink.h"
+#include "platform/mpv/QvodFeed.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Download = PlaybackFacts::Download;
+using State = TerminalStatus::State;
+Q_DECLARE_METATYPE(PlaybackFacts::Download)
+Q_DECLARE_METATYPE(TerminalStatus::State)
+
+namespace {
+
+const QString Address = "qvod://10|" + QString(40, 'a') + "|a.mp4|";
+
+TerminalStatus status(State state, int rate = 0, int progress = 0, bool waiting = false)
+{
+    TerminalStatus s;
+    s.state = state;
+    s.rateKBps = rate;
+    s.progress = progress;
+    s.waiting = waiting;
+    return s;
+}
+
+} // namespace
+
+class TestQvodFeed : public QObject
+{
+    Q_OBJECT
+private slots:
+    void phaseFollowsTheTerminal_data()
+    {
+        QTest::addColumn<State>("state");
+        QTest::addColumn<bool>("waiting");
+        QTest::addColumn<Download>("phase");
+        QTest::newRow("metadata") << State::Metadata << false << Download::Metadata;
+        QTest::newRow("connecting") << State::Connecting << false << Download::Connecting;
+        QTest::newRow("downloading") << State::Downloading << false << Download::Receiving;
+        QTest::newRow("piece under the position missing") << State::Downloading << true << Download::Waiting;
+        QTest::newRow("peers lost") << State::Lost << false << Download::Reconnecting;
+        QTest::newRow("complete, file not on disk") << State::Complete << false << Download::Complete;
+    }
+    void phaseFollowsTheTerminal()
+    {
+        QFETCH(State, state);
+        QFETCH(bool, waiting);
+        QFETCH(Download, phase);
+        FakeTerminalLink terminal;
+        terminal.statuses[Address] = status(State::Metadata);
+        QvodFeed feed(terminal, QvodAddress::parse(Address), nullptr);
+        QSignalSpy ready(&feed, &QvodFeed::sourceReady);
+        feed.start();
+        QCOMPARE(ready.size(), 1);
+        QCOMPARE(ready.first().first().toBool(), false);
+        QCOMPARE(feed.source(), QString("http://127.0.0.1:1/token1/hash"));
+        QCOMPARE(terminal.requests, QStringList{"add:" + Address + ":play"});
+
+        terminal.statuses[Address] = status(state, 37, 512, waiting);
+        QTRY_COMPARE(feed.rateKBps(), 37);
+        QCOMPARE(feed.phase(), phase);
+        QCOMPARE(feed.progressPermille(), 512);
+        QCOMPARE(ready.size(), 1);
+    }
+
+    void finishedMediaPlaysFromItsFile()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("a.mp4"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("0123456789");
+        file.close();
+        // The terminal names the file it filled; the double gives a fixed path, so ask a real one.
+        struct Terminal : FakeTerminalLink {
+            QString path;
+            TerminalStream add(const QString &address, bool preload) override
+            {
+                TerminalStream s = FakeTerminalLink::add(address, preload);
+                s.path = path;
+                return s;
+            }
+        } terminal;
+        terminal.path = file.fileName();
+        terminal.statuses[Address] = status(State::Complete, 0, 1000);
+        QvodFeed feed(terminal, QvodAddress::parse(Address), nullptr);
+        feed.start();
+        QCOMPARE(feed.source(), file.fileName());
+        QCOMPARE(feed.progressPermille(), 1000);
+        // The terminal may go: the file plays on.
+        terminal.running = false;
+        QTest::qWait(QvodFeed::PollMs * 2);
+        QCOMPARE(feed.phase(), Download::Complete);
+    }
+
+    void terminalThatDiedIsAskedForAndTheMediaComesBack()
+    {
+        FakeTerminalLink terminal;
+        terminal.statuses[Address] = status(State::Downloading, 80, 300);
+        QvodFeed feed(terminal, QvodAddress::parse(Address), nullptr);
+        QSignalSpy ready(&feed, &QvodFeed::sourceReady);
+        QSignalSpy needed(&feed, &QvodFeed::terminalNeeded);
+        feed.start();
+        QCOMPARE(feed.phase(), Download::Receiving);
+
+        terminal.running = false;
+        QTRY_COMPARE(feed.phase(), Download::Lost);
+        QVERIFY(needed.size() >= 1);
+        QCOMPARE(feed.rateKBps(), 0);
+        QCOMPARE(ready.size(), 1);
+
+        terminal.running = true;   // started again, with a new port and token
+        QTRY_COMPARE(ready.size(), 2);
+        QCOMPARE(ready.last().first().toBool(), true);
+        QCOMPARE(feed.source(), QString("http://127.0.0.1:1/token2/hash"));
+        QCOMPARE(feed.phase(), Download::Receiving);
+    }
+
+    void terminalNotYetThereIsWaitedFor()
+    {
+        FakeTerminalLink terminal;
+        terminal.running = false;
+        QvodFeed feed(terminal, QvodAddress::parse(Address), nullptr);
+        QSignalSpy ready(&feed, &QvodFeed::sourceReady);
+        QSignalSpy needed(&feed, &QvodFeed::terminalNeeded);
+        feed.start();
+        QCOMPARE(feed.phase(), Download::Connecting);
+        QCOMPARE(needed.size(), 1);
+        QVERIFY(feed.source().isEmpty());
+        terminal.running = true;
+        QTRY_COMPARE(ready.size(), 1);
+        QCOMPARE(ready.first().first().toBool(), false);
+    }
+
+    void terminalRefusingTheMediaEndsIt()
+    {
+        FakeTerminalLink terminal;
+        terminal.refusals[Address] = "a.mp4 exists and was not downloaded here";
+        QvodFeed feed(terminal, QvodAddress::parse(Address), nullptr);
+        QSignalSpy ready(&feed, &QvodFeed::sourceReady);
+        feed.start();
+        QCOMPARE(feed.phase(), Download::Failed);
+        QCOMPARE(feed.refusal(), QString("a.mp4 exists and was not downloaded here"));
+        QTest::qWait(QvodFeed::PollMs * 2);
+        QCOMPARE(terminal.requests.size(), 1);   // not asked again
+        QCOMPARE(ready.size(), 0);
+    }
+};
+
+QTEST_MAIN(TestQvodFeed)
+#include "test_qvod_feed.moc"
