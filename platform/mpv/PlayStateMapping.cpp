@@ -23,7 +23,7 @@ int playStateFor(const PlaybackFacts &f)
         case Download::Reconnecting:
         case Download::Lost: return PlayerControl::Reconnecting;
         case Download::Metadata: return PlayerControl::TorrentDownloading;
-        case Download::Waiting: return PlayerControl::Buffering;
+        // Before the first frame a missing piece is part of connecting; while playing it is buffering.
         default: return PlayerControl::Connecting;
         }
     case Session::Loaded:

@@ -64,7 +64,7 @@ void TestPlayState::stateCode_data()
     // "qvod://" media through the terminal
     QTest::newRow("torrent metadata pending") << Session::Opening << Download::Metadata << "c" << 9;
     QTest::newRow("no peer yet") << Session::Opening << Download::Connecting << "c" << 10;
-    QTest::newRow("opening, first piece missing") << Session::Opening << Download::Waiting << "c" << 4;
+    QTest::newRow("opening, first piece missing") << Session::Opening << Download::Waiting << "c" << 10;
     QTest::newRow("opening, terminal gone") << Session::Opening << Download::Lost << "c" << 8;
     QTest::newRow("playing from cache, piece missing ahead") << Session::Loaded << Download::Waiting << "" << 3;
     QTest::newRow("short of data, piece missing") << Session::Loaded << Download::Waiting << "cb" << 4;
