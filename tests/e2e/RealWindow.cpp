@@ -1,8 +1,15 @@
 #include "RealWindow.h"
 
+#include "DevToolsClient.h"
 #include "app/BA1.h"
+#include "platform/WebView.h"
 
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <memory>
 
 RealWindow::RealWindow(const QString &serviceUrl)
 {
@@ -21,6 +28,9 @@ RealWindow::RealWindow(const QString &serviceUrl)
 RealWindow::~RealWindow()
 {
     startup.reset();
+    // The terminal of this client's folder and portal goes with it; the next test starts its own.
+    if (real.terminal.quit())
+        (void)QTest::qWaitFor([this] { return !real.terminal.isRunning(); }, 5000);
     qunsetenv("ZORBIDUD_SERVICE_URL");
 }
 
@@ -34,5 +44,28 @@ void PrepareEndToEndTest()
     // Copies of the client started by the tests find each other here, never in the user's session.
     static QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+#ifdef ZORB_TERMINAL_PROGRAM
+    qputenv("ZORBIDUD_TERMINAL", ZORB_TERMINAL_PROGRAM);
+#endif
+    qAddPostRoutine([] { LocalTerminalLink().quit(); });
     WebEngineViewFactory::prepareBeforeApplication();
+}
+
+bool ClickInPage(BA1 &window, int view, const QString &selector)
+{
+    auto *engineView = qobject_cast<QWebEngineView *>(window.web(view)->widget());
+    if (!engineView)
+        return false;
+    const QString script = ClickOnceScript(selector);
+    // A page still being replaced may drop the script's answer: ask again until it clicks.
+    auto clicked = std::make_shared<bool>(false);
+    return QTest::qWaitFor([&] {
+        auto answered = std::make_shared<bool>(false);
+        engineView->page()->runJavaScript(script, [clicked, answered](const QVariant &found) {
+            *answered = true;
+            *clicked = *clicked || found.toBool();
+        });
+        (void)QTest::qWaitFor([&] { return *answered; }, 2000);
+        return *clicked;
+    }, 20000);
 }

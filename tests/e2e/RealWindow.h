@@ -27,4 +27,10 @@ struct RealWindow {
 };
 
 // Ends the test program cleanly; every end-to-end test calls it before its application starts.
+// The test's copies of the client and its terminal live in a private runtime folder, and a
+// terminal left running is asked to end when the test program does.
 void PrepareEndToEndTest();
+
+// Clicks the first element the selector finds in the page a view shows, as a user would;
+// false when no such element appeared within 20 s.
+bool ClickInPage(BA1 &window, int view, const QString &selector);

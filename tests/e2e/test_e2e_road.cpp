@@ -27,27 +27,6 @@
 
 namespace {
 
-// Clicks the first element the selector finds in the page a view shows, as a user would;
-// false when no such element appeared within 20 s.
-bool clickInPage(BA1 &window, int view, const QString &selector)
-{
-    auto *engineView = qobject_cast<QWebEngineView *>(window.web(view)->widget());
-    if (!engineView)
-        return false;
-    const QString script = ClickOnceScript(selector);
-    // A page still being replaced may drop the script's answer: ask again until it clicks.
-    auto clicked = std::make_shared<bool>(false);
-    return QTest::qWaitFor([&] {
-        auto answered = std::make_shared<bool>(false);
-        engineView->page()->runJavaScript(script, [clicked, answered](const QVariant &found) {
-            *answered = true;
-            *clicked = *clicked || found.toBool();
-        });
-        (void)QTest::qWaitFor([&] { return *answered; }, 2000);
-        return *clicked;
-    }, 20000);
-}
-
 bool pageShows(BA1 &window, int view, const QString &part)
 {
     return window.web(view)->currentUrl().contains(part);
@@ -71,14 +50,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w.wait->isVisible(), 20000);   // the portal's home page is in
 
         // A title of the home page opens its play page beside the player.
-        QVERIFY(clickInPage(window, 1, "a[href^=\"ozlavod://101-\"]"));
+        QVERIFY(ClickInPage(window, 1, "a[href^=\"ozlavod://101-\"]"));
         QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?101-1-1-"), 20000);
         QCOMPARE(state.PlaybackTab, 1);
 
         // An episode of the play page plays in the player and is recorded.
         QTRY_VERIFY_WITH_TIMEOUT(window.web(5)->currentUrl().endsWith("-11"), 20000);
         QTest::qWait(1000);
-        QVERIFY(clickInPage(window, 5, "a[href*=\"&&&101&&&1&&&1\"]"));
+        QVERIFY(ClickInPage(window, 5, "a[href*=\"&&&101&&&1&&&1\"]"));
         QTRY_COMPARE_WITH_TIMEOUT(w.bo_name->text(), QString::fromUtf8("星河旅人-第01集"), 20000);
         QVERIFY(client.home.read("date.dat").startsWith("101|"));
         QVERIFY(client.home.read("c.htm").contains("星河旅人"));
@@ -105,7 +84,7 @@ private slots:
         QVERIFY2(position >= 2, saved.constData());
         QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 3, "c.htm"), 20000);
         QTest::qWait(500);
-        QVERIFY(clickInPage(window, 3, "a[href=\"open://1\"]"));
+        QVERIFY(ClickInPage(window, 3, "a[href=\"open://1\"]"));
         QTRY_COMPARE_WITH_TIMEOUT(state.ResumeApplied, 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() >= position, 20000);
         QCOMPARE(state.EpisodeKey.left(8), QString("101-1-2-"));
@@ -134,7 +113,7 @@ private slots:
         window.web(5)->navigate(portal.baseUrl() + "pp.htm?102-1-1-x-11");
         QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-1-x-11"), 20000);
         QTest::qWait(1000);
-        QVERIFY(clickInPage(window, 5, "a[href*=\"&&&102&&&1&&&1\"]"));
+        QVERIFY(ClickInPage(window, 5, "a[href*=\"&&&102&&&1&&&1\"]"));
         QTRY_VERIFY_WITH_TIMEOUT(window.state().EpisodeKey.startsWith("102-1-1-"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(window.state().NextEpisodeLink, QString("3"), 20000);
         QVERIFY(client.tray.balloons.join(' ').contains("读取下一集数据出错"));
@@ -152,7 +131,7 @@ private slots:
         window.web(5)->navigate(portal.baseUrl() + "pp.htm?101-1-1-x-11");
         QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?101-1-1-x-11"), 20000);
         QTest::qWait(1000);
-        QVERIFY(clickInPage(window, 5, "a[href^=\"razeri://html5\"]"));
+        QVERIFY(ClickInPage(window, 5, "a[href^=\"razeri://html5\"]"));
         QTRY_COMPARE_WITH_TIMEOUT(window.state().WebPlayMode, 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 2, "ozla.htm?html5|"), 20000);
         QVERIFY(window.widgets().Pic2->isVisible());
