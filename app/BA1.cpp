@@ -147,6 +147,8 @@ void BA1::buildWidgets()
     }
 
     w.zz = container("zz", this);
+    // Only the bare frame drags the window: presses in the content area stop there.
+    w.zz->setAttribute(Qt::WA_NoMousePropagation);
     w.npc[6] = new PictureButton("npc", 6, w.zz);
     w.L1 = container("L1", w.zz);
     w.l2 = container("l2", w.zz);
@@ -368,7 +370,7 @@ void BA1::load()
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize workArea = screen ? screen->availableGeometry().size() : QSize();
     m_frame->LimitWindowSize(0, 0, workArea.width(), workArea.height());
-    setMinimumSize(TwipsToPixels(ShellLayout::MinWidthTwips), TwipsToPixels(ShellLayout::MinHeightTwips));
+    m_layout->setFloor(ShellLayout::MinWidthTwips, ShellLayout::MinHeightTwips);
 
     const int skin = SettingNumber(ReadSetting(m_settingsPath, "Skin", "Num", "0"));
     const QString installationId = ReadSetting(m_settingsPath, "User", "Name", "0");
@@ -378,9 +380,9 @@ void BA1::load()
     const int savedHeight = SettingNumber(ReadSetting(m_settingsPath, "S_q", "h_h", "0"));
     const bool restoreSize = SettingNumber(ReadSetting(m_settingsPath, "S_q", "s_size", "0")) == 2;
 
-    resize(TwipsToPixels(13560), TwipsToPixels(8475));
+    m_layout->resizeWithin(QSize(TwipsToPixels(13560), TwipsToPixels(8475)));
     if (restoreSize)
-        resize(TwipsToPixels(savedWidth), TwipsToPixels(savedHeight));
+        m_layout->resizeWithin(QSize(TwipsToPixels(savedWidth), TwipsToPixels(savedHeight)));
     m_skins->p_p(skin > 3 || skin < 0 ? 0 : skin);
 
     const QString base = ServiceBaseUrl();

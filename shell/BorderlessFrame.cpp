@@ -74,8 +74,13 @@ void BorderlessFrame::HitTestEdges(Action action, const QPoint &pos)
 
 void BorderlessFrame::surfacePressed(const QPoint &pos, Qt::MouseButtons buttons)
 {
-    if (m_maximized || !(buttons & Qt::LeftButton) || !EdgesAt(pos, m_window->size()))
+    m_moveArmed = false;
+    if (m_maximized || !(buttons & Qt::LeftButton))
         return;
+    if (!EdgesAt(pos, m_window->size())) {
+        m_moveArmed = true;
+        return;
+    }
     HitTestEdges(Press, pos);
     m_dragging = false;
 }
@@ -93,7 +98,11 @@ void BorderlessFrame::surfaceMoved(const QPoint &pos, Qt::MouseButtons buttons)
     m_window->setCursor(Qt::ArrowCursor);
     m_dragging = true;
     const int w = m_window->width();
-    if (!m_maximized && leftHeld && pos.y() > Band && pos.x() > Band && pos.x() < w - Band) {
+    // The window system's move loop ends with the button's release, which this window
+    // never sees: one press starts at most one move, or the window would follow the
+    // pointer with the button up.
+    if (m_moveArmed && !m_maximized && leftHeld && pos.y() > Band && pos.x() > Band && pos.x() < w - Band) {
+        m_moveArmed = false;
         if (QWindow *handle = m_window->windowHandle())
             handle->startSystemMove();
     }
@@ -101,6 +110,7 @@ void BorderlessFrame::surfaceMoved(const QPoint &pos, Qt::MouseButtons buttons)
 
 void BorderlessFrame::surfaceReleased(const QPoint &pos)
 {
+    m_moveArmed = false;
     HitTestEdges(Release, pos);
     m_dragging = false;
 }

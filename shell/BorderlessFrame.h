@@ -31,7 +31,8 @@ public:
     // The window changed size; an edge resize counts as ended once the size settles.
     void windowResized();
 
-    // The window's own press, move and release on its bare surface.
+    // The window's own press, move and release on its bare surface (a press and a move
+    // with the left button move the window, once per press).
     void surfacePressed(const QPoint &pos, Qt::MouseButtons buttons);
     void surfaceMoved(const QPoint &pos, Qt::MouseButtons buttons);
     void surfaceReleased(const QPoint &pos);
@@ -55,6 +56,7 @@ private:
     QTimer m_resizeSettled;
     bool m_resizing = false;
     bool m_dragging = false;
+    bool m_moveArmed = false;  // a press on the surface may still start a move
     bool m_maximized = false;
     QRect m_normalGeometry;
 };

@@ -47,11 +47,31 @@ ShellLayout::ShellLayout(MainWidgets &widgets, MainState &state, BorderlessFrame
 {
 }
 
+QSize ShellLayout::workArea() const
+{
+    const QScreen *screen = w.window->screen() ? w.window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+QSize ShellLayout::floorSize(int widthTwips, int heightTwips) const
+{
+    return QSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips)).boundedTo(workArea());
+}
+
+void ShellLayout::resizeWithin(const QSize &size)
+{
+    w.window->resize(size.boundedTo(workArea()));
+}
+
+void ShellLayout::setFloor(int widthTwips, int heightTwips)
+{
+    w.window->setMinimumSize(floorSize(widthTwips, heightTwips));
+}
+
 bool ShellLayout::clampToMinimum(int minWidthTwips, int minHeightTwips)
 {
     QWidget *window = w.window;
-    const QSize wanted(PixelsToTwips(window->width()) < minWidthTwips ? TwipsToPixels(minWidthTwips) : window->width(),
-                       PixelsToTwips(window->height()) < minHeightTwips ? TwipsToPixels(minHeightTwips) : window->height());
+    const QSize wanted = window->size().expandedTo(floorSize(minWidthTwips, minHeightTwips));
     if (wanted == window->size())
         return false;
     window->resize(wanted);
@@ -212,8 +232,8 @@ void ShellLayout::jian_Click()
     w.jbi->show();
     for (PictureButton *button : w.npc)
         button->hide();
-    w.window->setMinimumSize(TwipsToPixels(CompactMinWidthTwips), TwipsToPixels(CompactMinHeightTwips));
-    w.window->resize(TwipsToPixels(CompactWidthTwips), TwipsToPixels(CompactHeightTwips));
+    setFloor(CompactMinWidthTwips, CompactMinHeightTwips);
+    resizeWithin(QSize(TwipsToPixels(CompactWidthTwips), TwipsToPixels(CompactHeightTwips)));
     LayoutAll();
 }
 
@@ -231,11 +251,10 @@ void ShellLayout::jbi_Click()
     w.jian->show();
     for (PictureButton *button : w.npc)
         button->show();
-    w.window->setMinimumSize(TwipsToPixels(MinWidthTwips), TwipsToPixels(MinHeightTwips));
+    setFloor(MinWidthTwips, MinHeightTwips);
     const int width = SettingNumber(ReadSetting(m_settingsPath, "S_q", "h_w", "0"));
     const int height = SettingNumber(ReadSetting(m_settingsPath, "S_q", "h_h", "0"));
-    w.window->resize(qMax(TwipsToPixels(width), TwipsToPixels(MinWidthTwips)),
-                     qMax(TwipsToPixels(height), TwipsToPixels(MinHeightTwips)));
+    resizeWithin(QSize(TwipsToPixels(width), TwipsToPixels(height)).expandedTo(floorSize(MinWidthTwips, MinHeightTwips)));
     if (const QScreen *screen = w.window->screen()) {
         const QSize area = screen->size();
         w.window->move((area.width() - w.window->width()) / 2, (area.height() - w.window->height()) / 2);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -44,7 +45,16 @@ public:
     static constexpr int CompactMinWidthTwips = 4100, CompactMinHeightTwips = 3000;
     static constexpr int CompactWidthTwips = 5800, CompactHeightTwips = 4800;
 
+    // Sets the smallest size the user can give the window (twips), within the work area.
+    void setFloor(int widthTwips, int heightTwips);
+    // Gives the window a size, cut down to the screen's work area.
+    void resizeWithin(const QSize &size);
+
 private:
+    // The screen's work area (screen minus panels), in the window's pixels at any scale.
+    QSize workArea() const;
+    // A floor size in twips as pixels, never larger than the work area.
+    QSize floorSize(int widthTwips, int heightTwips) const;
     bool clampToMinimum(int minWidthTwips, int minHeightTwips);
 
     MainWidgets &w;

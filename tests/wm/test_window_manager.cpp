@@ -1,0 +1,144 @@
+// The main window and the windows it opens under a real window manager (openbox), driven
+// by the real pointer: dragging and resizing by the frame, what does not drag, owned
+// windows over a pinned main window, the settings boxes, and the window within the screen
+// at any scale.
+#include "MainWindowFixture.h"
+#include "WmKit.h"
+#include "app/BA1.h"
+#include "shell/BorderlessFrame.h"
+#include "shell/MainWidgets.h"
+#include "shell/PictureButton.h"
+#include "shell/TitleBar.h"
+#include "platform/PlayerControl.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+
+using namespace WmKit;
+
+namespace {
+
+// A main window on the platform doubles, shown at a known place.
+struct ShownWindow : MainWindowFixture {
+    ShownWindow()
+    {
+        window->move(40, 30);
+        QTRY_COMPARE(window->pos(), QPoint(40, 30));
+        QTest::qWait(100);
+    }
+};
+
+// Moves the pointer on without a button and says whether the window stayed where it was.
+bool staysWhenThePointerMovesOn(QWidget *window, const QPoint &from)
+{
+    const QRect before = window->geometry();
+    movePointer(from + QPoint(90, 70));
+    movePointer(from + QPoint(140, 110));
+    QTest::qWait(300);
+    return window->geometry() == before;
+}
+
+} // namespace
+
+class TestWindowManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dragByTheTitleBandEndsWithTheButton()
+    {
+        ShownWindow win;
+        BA1 *window = win.window.get();
+        const QPoint start = window->pos();
+        const QPoint grip = screenPoint(window, QPoint(200, 12));
+        drag(grip, grip + QPoint(60, 40), 4);
+        // The window manager moves the window along from the first move on.
+        QTRY_VERIFY2(window->pos().x() >= start.x() + 20 && window->pos().y() >= start.y() + 15, qPrintable(QStringLiteral("at %1,%2").arg(window->x()).arg(window->y())));
+        QTest::qWait(150);
+        QVERIFY(staysWhenThePointerMovesOn(window, grip + QPoint(60, 40)));
+        // The move loop took the button's release: the toolkit may still think it held
+        // and report moves with it. They start no further move.
+        const QPoint local(200, 12);
+        for (int i = 0; i < 3; ++i) {
+            QMouseEvent stale(QEvent::MouseMove, local + QPoint(i, i), window->mapToGlobal(local + QPoint(i, i)),
+                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window->windowHandle(), &stale);
+        }
+        QTest::qWait(150);
+        QVERIFY(staysWhenThePointerMovesOn(window, screenPoint(window, local)));
+    }
+
+    void shrinkingByACornerToTheMinimumEndsWithTheButton()
+    {
+        ShownWindow win;
+        BA1 *window = win.window.get();
+        const QSize minimum = window->minimumSize();
+        const QPoint corner = screenPoint(window, QPoint(window->width() - 1, window->height() - 1));
+        drag(corner, corner - QPoint(600, 500), 6);
+        QTRY_COMPARE(window->size(), minimum);
+        QVERIFY(staysWhenThePointerMovesOn(window, corner - QPoint(600, 500)));
+    }
+
+    void theContentAndTheTransportBarDoNotDragTheWindow()
+    {
+        ShownWindow win;
+        BA1 *window = win.window.get();
+        MainWidgets &w = win.w();
+        window->titleBar().npc_Click(9);
+        QTRY_VERIFY(w.bo_foot->isVisible());
+        const QRect before = window->geometry();
+        // The transport bar between its play buttons and its title, and the content area's edge.
+        const QPoint barGap = screenPoint(w.bo_foot, QPoint(w.bo_but[1]->geometry().right() + 4, 12));
+        drag(barGap, barGap + QPoint(50, 40), 5);
+        QTest::qWait(200);
+        QCOMPARE(window->geometry(), before);
+        const QPoint contentEdge = screenPoint(w.zz, QPoint(0, w.zz->height() / 2));
+        drag(contentEdge, contentEdge + QPoint(50, 40), 5);
+        QTest::qWait(200);
+        QCOMPARE(window->geometry(), before);
+        QVERIFY(staysWhenThePointerMovesOn(window, contentEdge + QPoint(50, 40)));
+    }
+
+    void aPressOnTheSeekTrackBesideTheThumbSeeks()
+    {
+        ShownWindow win;
+        BA1 *window = win.window.get();
+        MainWidgets &w = win.w();
+        window->titleBar().npc_Click(9);
+        win.player->length = 600;
+        win.player->state = PlayerControl::Playing;
+        QTRY_VERIFY(w.gunt->isVisible());
+        const QRect before = window->geometry();
+        const int range = w.gunt->width() - w.gunt1->width();
+        const QPoint beside(range / 2, w.gunt->height() / 2);
+        drag(screenPoint(w.gunt, beside), screenPoint(w.gunt, beside) + QPoint(0, 30), 3);
+        QCOMPARE(window->geometry(), before);
+        QTRY_COMPARE(win.player->pos, qRound(double(w.gunt1->x()) / range * 600));
+        QVERIFY(qAbs(w.gunt1->x() - range / 2) <= 1);
+    }
+
+    void theWindowAndItsTitleButtonsStayOnTheScreenAndMaximizeFillsTheWorkArea()
+    {
+        MainWindowFixture win;
+        BA1 *window = win.window.get();
+        MainWidgets &w = win.w();
+        const QRect area = window->screen()->availableGeometry();
+        QTRY_VERIFY2(area.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1x%2 at %3,%4 on %5x%6")
+            .arg(window->width()).arg(window->height()).arg(window->x()).arg(window->y()).arg(area.width()).arg(area.height())));
+        for (int i = 0; i <= 5; ++i)
+            QVERIFY(area.contains(QRect(w.npc[i]->mapToGlobal(QPoint(0, 0)), w.npc[i]->size())));
+        click(w.npc[1], QPoint(12, 9));
+        QTRY_COMPARE(window->geometry(), area);
+        QCOMPARE(w.npc[1]->toolTip(), QStringLiteral("还原"));
+        QVERIFY(area.contains(QRect(w.npc[2]->mapToGlobal(QPoint(0, 0)), w.npc[2]->size())));
+        click(w.npc[1], QPoint(12, 9));
+        QTRY_COMPARE(w.npc[1]->toolTip(), QStringLiteral("最大化"));
+        QTRY_VERIFY(area.contains(window->frameGeometry()));
+    }
+};
+
+QTEST_MAIN(TestWindowManager)
+#include "test_window_manager.moc"
