@@ -56,6 +56,7 @@ private slots:
         TempHome home;
         qputenv("XDG_DATA_HOME", home.file("data").toUtf8());
         qputenv("XDG_CONFIG_HOME", home.file("config").toUtf8());
+        qputenv("XDG_DATA_DIRS", home.file("usr/share").toUtf8());
         QDir().mkpath(home.file("config"));
         home.write("config/mimeapps.list", "[Default Applications]\ntext/html=browser.desktop\n");
 
@@ -71,6 +72,27 @@ private slots:
                             "x-scheme-handler/zorb=zorbidud-zorb.desktop\n"));
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_DIRS");
+    }
+
+    void leavesAnInstalledLauncherEntryInCharge()
+    {
+        TempHome home;
+        qputenv("XDG_DATA_HOME", home.file("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.file("config").toUtf8());
+        qputenv("XDG_DATA_DIRS", home.file("usr/share").toUtf8());
+        QDir().mkpath(home.file("config"));
+        QDir().mkpath(home.file("usr/share/applications"));
+        home.write("config/mimeapps.list", "[Default Applications]\ntext/html=browser.desktop\n");
+        home.write("usr/share/applications/zorbidud.desktop", "[Desktop Entry]\nMimeType=x-scheme-handler/zorb;\n");
+
+        XdgProtocolRegistrar("/home/me/build/app/zorbidud").registerUrlProtocol();
+
+        QVERIFY(!QFile::exists(home.file("data/applications/zorbidud-zorb.desktop")));
+        QCOMPARE(home.read("config/mimeapps.list"), QByteArray("[Default Applications]\ntext/html=browser.desktop\n"));
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_DIRS");
     }
 
     void findsAndEndsProcessesByName()

@@ -35,6 +35,8 @@ QByteArray XdgProtocolRegistrar::desktopEntry(const QString &program)
 
 void XdgProtocolRegistrar::registerUrlProtocol()
 {
+    if (!QStandardPaths::locate(QStandardPaths::ApplicationsLocation, InstalledFileName).isEmpty())
+        return;
     const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (applications.isEmpty() || config.isEmpty())

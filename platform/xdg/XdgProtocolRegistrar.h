@@ -5,7 +5,8 @@
 
 // Registers "zorb://" with the desktop: a .desktop file in the user's applications folder
 // that runs this program with the link as its argument, made the default handler of
-// x-scheme-handler/zorb in mimeapps.list.
+// x-scheme-handler/zorb in mimeapps.list. An installed client's launcher entry already
+// handles the links: where one is found, nothing is written, so it is never overridden.
 class XdgProtocolRegistrar : public ProtocolRegistrar
 {
 public:
@@ -14,6 +15,8 @@ public:
     void registerUrlProtocol() override;
 
     static inline const QString DesktopFileName = QStringLiteral("zorbidud-zorb.desktop");
+    // The launcher entry that an installation puts in an applications folder.
+    static inline const QString InstalledFileName = QStringLiteral("zorbidud.desktop");
 
     // The text of the .desktop file for a program path.
     static QByteArray desktopEntry(const QString &program);

@@ -212,13 +212,11 @@ QImage loadingSpinner()
     return image;
 }
 
-// The application icon: a glossy rounded tile with a play mark in a film ring.
-QImage appIcon(int size)
+}  // namespace
+
+void paintAppIcon(QPainter &g)
 {
-    QImage image = Art::blank(size, size);
-    QPainter g(&image);
     g.setRenderHint(QPainter::Antialiasing);
-    g.scale(size / 256.0, size / 256.0);
     const QRectF tile(8, 8, 240, 240);
     QLinearGradient fill(tile.topLeft(), tile.bottomRight());
     fill.setColorAt(0, QColor(120, 210, 90));
@@ -255,10 +253,16 @@ QImage appIcon(int size)
     g.setPen(Qt::NoPen);
     g.setBrush(shine);
     g.drawPath(gloss);
-    return image;
 }
 
-}  // namespace
+QImage appIcon(int size)
+{
+    QImage image = Art::blank(size, size);
+    QPainter g(&image);
+    g.scale(size / 256.0, size / 256.0);
+    paintAppIcon(g);
+    return image;
+}
 
 QImage transportSlot(int slot)
 {

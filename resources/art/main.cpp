@@ -2,9 +2,14 @@
 //   <out>/skin<s>/piece<n>.png   the twelve pieces of skin s (resource number s*100+100+n)
 //   <out>/but/<slot>.png         the transport bar's fixed pictures, slots 0..17
 //   <out>/<name>.png             the single pictures (gunt1, yin, bo_v, adp, i_pp0, i_pp1, jia, icon256, icon48)
+// With --desktop-icons, writes the application icon for the desktop's icon theme instead:
+//   <out>/hicolor/<n>x<n>/apps/zorbidud.png   for n = 16, 22, 24, 32, 48, 64, 128, 256
+//   <out>/hicolor/scalable/apps/zorbidud.svg
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 #include "ArtKit.h"
@@ -29,6 +34,30 @@ bool save(const QImage &image, const QSize &expected, const QString &path)
     return true;
 }
 
+// The application icon in every size the desktop's icon theme asks for, and as SVG.
+bool saveDesktopIcons(const QDir &out)
+{
+    bool ok = true;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        ok &= save(FixedPictures::appIcon(size), QSize(size, size),
+                   out.filePath(QStringLiteral("hicolor/%1x%1/apps/zorbidud.png").arg(size)));
+    const QString svgPath = out.filePath(QStringLiteral("hicolor/scalable/apps/zorbidud.svg"));
+    QDir().mkpath(QFileInfo(svgPath).path());
+    QSvgGenerator svg;
+    svg.setFileName(svgPath);
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRect(0, 0, 256, 256));
+    svg.setTitle(QStringLiteral("Zorbidud"));
+    QPainter g;
+    if (!g.begin(&svg)) {
+        QTextStream(stderr) << svgPath << ": cannot write\n";
+        return false;
+    }
+    FixedPictures::paintAppIcon(g);
+    g.end();
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -36,10 +65,14 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc != 2) {
-        err << "usage: zorb_skin_art <output folder>\n";
+    const bool desktopIcons = argc == 3 && QByteArray(argv[1]) == "--desktop-icons";
+    if (argc != 2 && !desktopIcons) {
+        err << "usage: zorb_skin_art <output folder>\n"
+               "       zorb_skin_art --desktop-icons <output folder>\n";
         return 2;
     }
+    if (desktopIcons)
+        return saveDesktopIcons(QDir(QString::fromLocal8Bit(argv[2]))) ? 0 : 1;
     if (!Art::loadFont()) {
         err << "the WenQuanYi Micro Hei font is not installed (Debian package fonts-wqy-microhei)\n";
         return 1;

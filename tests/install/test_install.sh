@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what the desktop will read there.
+#   usage: test_install.sh <build folder>
+set -uo pipefail
+build="${1:?usage: test_install.sh <build folder>}"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+passed=0
+failed=0
+check() {  # check <what> <command...>
+  local what=$1; shift
+  if "$@"; then echo "ok   $what"; passed=$((passed + 1)); else echo "FAIL $what"; failed=$((failed + 1)); return 1; fi
+}
+
+install_log="$(cmake --install "$build" --prefix "$prefix" 2>&1)"
+install_status=$?
+check "cmake --install succeeds" [ "$install_status" -eq 0 ] || echo "$install_log"
+share="$prefix/share"
+
+for program in zorbidud zorbidud-portal zorbidud-portal-make-media; do
+  check "bin/$program is installed and runnable" [ -x "$prefix/bin/$program" ]
+done
+check "the installed client's libraries are all found" bash -c "! ldd '$prefix/bin/zorbidud' | grep -q 'not found'"
+
+desktop="$share/applications/zorbidud.desktop"
+check "desktop-file-validate accepts the launcher entry" desktop-file-validate "$desktop"
+check "the launcher entry is listed (not hidden)" bash -c "! grep -q '^NoDisplay=true' '$desktop'"
+check "it starts the installed program with the links and files it gets" grep -qx 'Exec=zorbidud %U' "$desktop"
+check "it handles zorb:// links" grep -q '^MimeType=.*x-scheme-handler/zorb;' "$desktop"
+check "it plays video files" grep -q '^MimeType=.*video/mp4;' "$desktop"
+check "it has its categories" grep -qx 'Categories=AudioVideo;Video;Player;TV;' "$desktop"
+check "it has a Chinese name" grep -q '^GenericName\[zh_CN\]=' "$desktop"
+
+check "appstreamcli accepts the AppStream file" \
+  appstreamcli validate --no-net "$share/metainfo/org.zorbidud.Zorbidud.metainfo.xml"
+
+for size in 16 22 24 32 48 64 128 256; do
+  icon="$share/icons/hicolor/${size}x${size}/apps/zorbidud.png"
+  check "icon ${size}x${size} is a PNG of that size" \
+    bash -c "[ \"\$(identify -format '%wx%h' '$icon' 2>/dev/null)\" = '${size}x${size}' ]"
+done
+check "the scalable icon is an SVG" grep -q '<svg' "$share/icons/hicolor/scalable/apps/zorbidud.svg"
+
+page="$share/man/man1/zorbidud.1"
+check "the manual page is installed" [ -f "$page" ]
+check "the manual page formats without warnings" \
+  bash -c "[ -z \"\$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l '$page' 2>&1 >/dev/null)\" ]"
+check "the manual page names the program" bash -c "LC_ALL=C.UTF-8 man -l '$page' 2>/dev/null | grep -q 'zorbidud - desktop client'"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
