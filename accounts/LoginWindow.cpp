@@ -80,7 +80,7 @@ QPushButton *addButton(const char *name, const QString &caption, QWidget *panel,
 
 LoginWindow::LoginWindow(MainWidgets &mainWidgets, UrlFetcher &fetcher, Dialogs &dialogs, const QString &settingsPath,
                          QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Window | Qt::FramelessWindowHint),
+    : QWidget(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
       m_main(mainWidgets), m_fetcher(fetcher), m_dialogs(dialogs), m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("users"));

@@ -429,6 +429,9 @@ void BA1::showOwnedWindow(QWidget *window)
         show();
     if (isMinimized())
         showNormal();
+    // The inside of the window is centred (move() would place the desktop's frame instead).
+    if (!window->isVisible())
+        window->setGeometry(QRect(geometry().center() - window->rect().center(), window->size()));
     window->show();
     if (wasOnTop)
         zhi_d(1);
@@ -493,10 +496,8 @@ void BA1::denglu_Click(int index)
 {
     if (index == 0 && w.denglu[0]->text() != QStringLiteral("登陆"))
         return;
-    if (!m_users) {
+    if (!m_users)
         m_users = new LoginWindow(w, *m_platform.fetcher, *m_platform.dialogs, m_settingsPath, this);
-        m_users->move(geometry().center() - m_users->rect().center());
-    }
     showOwnedWindow(m_users);
     m_users->SwitchPanel(index == 0 ? LoginWindow::Login : LoginWindow::Registration);
 }

@@ -51,7 +51,7 @@ QWidget *tipPage(int page, QWidget *parent)
 
 } // namespace
 
-HelpTips::HelpTips(QWidget *mainWindow) : QWidget(mainWindow, Qt::Window)
+HelpTips::HelpTips(QWidget *mainWindow) : QWidget(mainWindow, Qt::Dialog)
 {
     setObjectName(QStringLiteral("HelpTips"));
     setWindowTitle(QStringLiteral("帮助提示"));

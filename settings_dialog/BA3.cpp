@@ -44,7 +44,7 @@ void setColours(QWidget *widget, const QColor &background, const QColor &text)
 } // namespace
 
 BA3::BA3(QWidget *mainWindow, const QString &settingsPath)
-    : QWidget(mainWindow, Qt::Window), m_settingsPath(settingsPath), m_menus(new PopupMenus(this))
+    : QWidget(mainWindow, Qt::Dialog), m_settingsPath(settingsPath), m_menus(new PopupMenus(this))
 {
     setObjectName("BA3");
     setWindowTitle("软件设置");

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -268,10 +269,13 @@ void ShellLayout::zhi_d(int mode)
     const bool onTop = mode == 1;
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        window->show();
+    // The flag changes on the window as it is: making the window again would hide it and
+    // cut loose the windows it owns, which then fall below it.
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    window->overrideWindowFlags(flags);
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlags(flags);
 }
 
 void ShellLayout::SaveSize()

@@ -57,6 +57,10 @@ void VideoAdjustPanel::open()
         const QSignalBlocker quiet(slider);
         slider->setValue(int(value));
     }
+    if (!isVisible() && parentWidget()) {
+        adjustSize();
+        setGeometry(QRect(parentWidget()->window()->geometry().center() - rect().center(), size()));
+    }
     show();
     raise();
     activateWindow();

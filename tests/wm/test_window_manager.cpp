@@ -10,6 +10,14 @@
 #include "shell/PictureButton.h"
 #include "shell/TitleBar.h"
 #include "platform/PlayerControl.h"
+#include "accounts/LoginWindow.h"
+#include "aux_windows/HelpTips.h"
+#include "settings_dialog/BA3.h"
+#include "shell/PopupMenus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <functional>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -137,6 +145,50 @@ private slots:
         click(w.npc[1], QPoint(12, 9));
         QTRY_COMPARE(w.npc[1]->toolTip(), QStringLiteral("最大化"));
         QTRY_VERIFY(area.contains(window->frameGeometry()));
+    }
+
+    void windowsTheMainWindowOpensStayAboveItWhenItIsPinned()
+    {
+        ShownWindow win;
+        BA1 *window = win.window.get();
+        MainWidgets &w = win.w();
+        click(w.npc[4], QPoint(10, 9));
+        QTRY_COMPARE(w.npc[4]->toolTip(), QStringLiteral("取消置顶"));
+        PopupMenus &menus = window->menus();
+        struct Opening {
+            QAction *item;
+            std::function<QWidget *()> opened;
+        };
+        const Opening openings[] = {
+            {menus.shezhi, [&] { return static_cast<QWidget *>(&window->settingsWindow()); }},
+            {menus.about, [&] { return static_cast<QWidget *>(&window->settingsWindow()); }},
+            {menus.help, [&] { return static_cast<QWidget *>(window->helpTips()); }},
+            {nullptr, [&] { return static_cast<QWidget *>(window->loginWindow()); }},
+        };
+        for (const Opening &opening : openings) {
+            if (opening.item) {
+                click(w.npc[5], QPoint(12, 9));
+                QTRY_VERIFY(menus.r_m->isVisible());
+                click(menus.r_m, menus.r_m->actionGeometry(opening.item).center());
+            } else {
+                click(w.denglu[0], w.denglu[0]->rect().center());
+            }
+            QTRY_VERIFY(opening.opened() && opening.opened()->isVisible());
+            QWidget *owned = opening.opened();
+            const QString name = owned->objectName();
+            QTRY_VERIFY2(stackedAbove(owned, window), qPrintable(name));
+            QVERIFY2(xprop(owned->winId(), "WM_TRANSIENT_FOR").contains(QString::number(window->winId(), 16)),
+                     qPrintable(name + ": " + xprop(owned->winId(), "WM_TRANSIENT_FOR")));
+            const QPoint offCentre = owned->geometry().center() - window->geometry().center();
+            QVERIFY2(offCentre.manhattanLength() <= 4, qPrintable(name + QStringLiteral(" off by %1,%2").arg(offCentre.x()).arg(offCentre.y())));
+            // A click on the pinned main window leaves the owned window above it.
+            click(window, QPoint(200, 12));
+            QTest::qWait(150);
+            QVERIFY2(stackedAbove(owned, window), qPrintable(name));
+            QCOMPARE(w.npc[4]->toolTip(), QStringLiteral("取消置顶"));
+            owned->close();
+            QTRY_VERIFY(!opening.opened() || !opening.opened()->isVisible());
+        }
     }
 };
 
