@@ -19,6 +19,7 @@
 #include "playback/MediaStart.h"
 #include "playback/PlayerAreaLayout.h"
 #include "playback/SeekVolumeKeys.h"
+#include "shell/WindowMemory.h"
 #include "playback/StatusMonitor.h"
 #include "playback/TransportBar.h"
 #include "settings_dialog/BA3.h"
@@ -275,6 +276,9 @@ void BA1::buildPlayback()
     m_monitor = std::make_unique<StatusMonitor>(w, m_state, *m_transport, *m_continuation, *m_platform.tray, m_settingsPath);
     m_continuation->setBalloon([this](const QString &text) { m_monitor->ShowTrayBalloon(text); });
     m_seekKeys = std::make_unique<SeekVolumeKeys>(w, m_state, *m_transport, *m_monitor);
+    m_windowMemory = std::make_unique<WindowMemory>(*this, *w.player, m_settingsPath, [this] {
+        return m_state.CompactMode != 1 && !m_frame->isMaximized();
+    });
     m_playerLayout = std::make_unique<PlayerAreaLayout>(w, m_state, *m_seekKeys, m_settingsPath);
     m_layout->setPlayerAreaLayout([this] { m_playerLayout->layout(); });
     m_mediaStart = std::make_unique<MediaStart>(w, m_state, m_history, *m_layout, *m_titleBar, *m_transport);
@@ -384,6 +388,9 @@ void BA1::load()
     if (restoreSize)
         m_layout->resizeWithin(QSize(TwipsToPixels(savedWidth), TwipsToPixels(savedHeight)));
     m_skins->p_p(skin > 3 || skin < 0 ? 0 : skin);
+    m_windowMemory->restorePosition();
+    m_windowMemory->restoreVolume();
+    m_seekKeys->showVolume();
 
     const QString base = ServiceBaseUrl();
     w.web[1]->navigate(base + "?31");
@@ -465,6 +472,7 @@ void BA1::TrayIconClicked()
 void BA1::ttt_v()
 {
     m_platform.tray->removeTrayIcon();
+    m_windowMemory->save();
     const bool endTerminal = m_supervision->terminalEndsAtQuit();
     m_transport->bo_but_Click(1);
     if (endTerminal)

@@ -22,6 +22,7 @@ class Continuation;
 class MediaStart;
 class PlayerAreaLayout;
 class SeekVolumeKeys;
+class WindowMemory;
 class StatusMonitor;
 class TransportBar;
 class HistoryStore;
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<Continuation> m_continuation;
     std::unique_ptr<StatusMonitor> m_monitor;
     std::unique_ptr<SeekVolumeKeys> m_seekKeys;
+    std::unique_ptr<WindowMemory> m_windowMemory;
     std::unique_ptr<PlayerAreaLayout> m_playerLayout;
     std::unique_ptr<MediaStart> m_mediaStart;
     std::unique_ptr<LinkRouter> m_router;

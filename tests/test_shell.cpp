@@ -432,6 +432,56 @@ private slots:
         QVERIFY(!win.window->isVisible());
     }
 
+    void placeAndVolumeSurviveARestart()
+    {
+        QByteArray config;
+        {
+            Window win;
+            win.window->move(140, 90);
+            win.player->setVolume(35);
+            const QByteArray before = win.home.read("config.ini");
+            win.window->menus().qsoft->trigger();
+            config = win.home.read("config.ini");
+            QCOMPARE(win.setting("Desktop", "x"), QString("140"));
+            QCOMPARE(win.setting("Desktop", "y"), QString("90"));
+            QCOMPARE(win.setting("Desktop", "volume"), QString("35"));
+            // Every line that was there stays as it was; only the own section is added.
+            for (const QByteArray &line : before.split('\n'))
+                QVERIFY2(config.contains(line), line.constData());
+        }
+        Window again(config);
+        QCOMPARE(again.window->pos(), QPoint(140, 90));
+        QCOMPARE(again.player->volume(), 35);
+    }
+
+    void aRememberedPlaceOffTheScreenOrBrokenIsIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<int>("volume");
+        QTest::newRow("on the screen") << QByteArray("x=300\r\ny=200\r\nvolume=60") << true << 60;
+        QTest::newRow("left part off, title band seen") << QByteArray("x=-200\r\ny=10\r\nvolume=0") << true << 0;
+        QTest::newRow("beyond the right edge") << QByteArray("x=5000\r\ny=200\r\nvolume=250") << false << 100;
+        QTest::newRow("title band above the screen") << QByteArray("x=300\r\ny=-400\r\nvolume=-5") << false << 0;
+        QTest::newRow("not numbers") << QByteArray("x=abc\r\ny=\r\nvolume=loud") << false << -1;
+    }
+
+    void aRememberedPlaceOffTheScreenOrBrokenIsIgnored()
+    {
+        QFETCH(QByteArray, desktop);
+        QFETCH(bool, placed);
+        QFETCH(int, volume);
+        const QByteArray usual = "[S_q]\r\nts=1\r\nquit=2\r\ns_size=2\r\nh_w=15000\r\nh_h=9000\r\n";
+        Window plain(usual);
+        Window win(usual + "[Desktop]\r\n" + desktop + "\r\n");
+        const QString x = win.setting("Desktop", "x"), y = win.setting("Desktop", "y");
+        if (placed)
+            QCOMPARE(win.window->pos(), QPoint(x.toInt(), y.toInt()));
+        else
+            QCOMPARE(win.window->pos(), plain.window->pos());
+        QCOMPARE(win.player->volume(), volume < 0 ? plain.player->volume() : volume);
+    }
+
     void desktopCloseRequestActsAsTheCloseButton()
     {
         Window win;   // the question was asked before, the window hides to the notification area
