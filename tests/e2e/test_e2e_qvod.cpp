@@ -1,0 +1,242 @@
+// Peer-to-peer episodes on the real engines: the demo portal seeds its clips and answers
+// "announce", the client's real terminal fetches them, libmpv plays the terminal's stream.
+// An episode clicked on its play page plays and is recorded, its states and download bar
+// show, the file that arrives is the portal's, the next episode plays from its preloaded
+// file; a terminal killed during playback comes back by itself and the episode goes on; the
+// quit ends the terminal or leaves it running as S_q/qvodk says.
+#include "PortalProcess.h"
+#include "RealWindow.h"
+#include "app/BA1.h"
+#include "app/settings/Settings.h"
+#include "platform/PlayerControl.h"
+#include "platform/WebView.h"
+#include "platform/mpv/MpvPlayer.h"
+#include "playback/TransportBar.h"
+#include "terminal/protocol/QvodAddress.h"
+#include "terminal/protocol/TerminalProtocol.h"
+#include "web/EscapeText.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtTest>
+
+#include <signal.h>
+
+namespace {
+
+// The first "qvod://" episode link of the demo portal: its title's play page and its fields.
+struct PeerEpisode {
+    QString titleId;
+    QString link;          // the "razeri://" link as the page writes it
+    QStringList fields;    // kind, media (escaped), title, episode, id, v, v1
+    QString address() const { return UnescapeText(fields.value(1)); }
+    QString fileName() const { return QvodAddress::parse(address()).fileName; }
+    // Its line in date.dat as a start records it: the fields as the link carries them, position 0.
+    QByteArray historyLine() const
+    {
+        return QStringList({fields.value(4), fields.value(2), fields.value(3), fields.value(1), fields.value(5),
+                            fields.value(6), "0"})
+                   .join('|')
+                   .toUtf8()
+            + "\r\n";
+    }
+};
+
+PeerEpisode findPeerEpisode(const QString &base, int number = 1)
+{
+    const QString home = QString::fromUtf8(FetchForTest(base + "?31"));
+    QRegularExpressionMatchIterator titles = QRegularExpression("ozlavod://(\\d+)-").globalMatch(home);
+    const QRegularExpression episode("razeri://qvod&&&(qvod%3A//[^&\"']+)&&&([^&\"']*)&&&([^&\"']*)&&&(\\d+)&&&(\\d+)&&&("
+                                     + QString::number(number) + ")[/\"']");
+    while (titles.hasNext()) {
+        const QString id = titles.next().captured(1);
+        const QString page = QString::fromUtf8(FetchForTest(base + "pp.htm?" + id + "-1-1-x-11")).replace("&amp;", "&");
+        const auto match = episode.match(page);
+        if (match.hasMatch())
+            return {id, match.captured(0).chopped(1),
+                    {"qvod", match.captured(1), match.captured(2), match.captured(3), match.captured(4),
+                     match.captured(5), match.captured(6)}};
+    }
+    return {};
+}
+
+// The pid the client's terminal reports, or 0 when none answers.
+qint64 terminalPid()
+{
+    QLocalSocket socket;
+    socket.connectToServer(TerminalProtocol::defaultSocketPath());
+    if (!socket.waitForConnected(500))
+        return 0;
+    socket.write(TerminalProtocol::encodeFrame({{"cmd", "ping"}}));
+    TerminalProtocol::FrameReader reader;
+    QJsonObject answer;
+    while (socket.waitForReadyRead(2000)) {
+        reader.feed(socket.readAll());
+        if (reader.take(answer))
+            return answer.value("pid").toInteger();
+    }
+    return 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every text the status strip showed, in order, changes only.
+struct StatusLog {
+    explicit StatusLog(QLabel *label)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, label] {
+            if (texts.isEmpty() || texts.last() != label->text())
+                texts << label->text();
+        });
+        timer.start(20);
+    }
+    bool saw(const QString &start, qsizetype from = 0) const
+    {
+        for (qsizetype i = from; i < texts.size(); ++i)
+            if (texts[i].startsWith(start))
+                return true;
+        return false;
+    }
+    QTimer timer;
+    QStringList texts;
+};
+
+bool seeding(const PortalProcess &portal, bool on)
+{
+    return FetchForTest(portal.baseUrl() + "admin/seeding?on=" + (on ? "1" : "0")) == (on ? "seeding" : "stopped");
+}
+
+} // namespace
+
+class TestEndToEndQvod : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clickedEpisodePlaysRecordsAndTheNextOneComesFromItsPreload()
+    {
+        PortalProcess portal;
+        QVERIFY(portal.isReady());
+        const PeerEpisode episode = findPeerEpisode(portal.baseUrl());
+        QVERIFY2(!episode.link.isEmpty(), "the demo portal offers no qvod:// episode");
+        const PeerEpisode second = findPeerEpisode(portal.baseUrl(), 2);
+        QVERIFY(!second.link.isEmpty());
+        // Without a seed the torrent's description cannot arrive: "BT种子下载中" stays in view.
+        QVERIFY(seeding(portal, false));
+        RealWindow client(portal.baseUrl());
+        QVERIFY(client.started);
+        BA1 &window = client.window();
+        MainWidgets &w = window.widgets();
+        MainState &state = window.state();
+        StatusLog status(w.zhun);
+        const auto diagnosis = [&] { return qPrintable(status.texts.join(" / ")); };
+        QTRY_VERIFY_WITH_TIMEOUT(!w.wait->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0, 10000);   // started by the start-up rule
+        QCOMPARE(ReadSetting(client.home.file("config.ini"), "S_q", "qvodw", "0"),
+                 QFileInfo(qEnvironmentVariable("ZORBIDUD_TERMINAL")).absolutePath() + '/');
+
+        window.web(5)->navigate(portal.baseUrl() + "pp.htm?" + episode.titleId + "-1-1-x-11");
+        QTRY_VERIFY_WITH_TIMEOUT(window.web(5)->currentUrl().endsWith("-11"), 20000);
+        QTest::qWait(1000);
+        QVERIFY(ClickInPage(window, 5, "a[href^=\"" + episode.link + "\"]"));
+        QTRY_COMPARE_WITH_TIMEOUT(w.zhun->text(), QString("BT种子下载中"), 20000);
+        QVERIFY2(client.home.read("date.dat").startsWith(episode.historyLine()), client.home.read("date.dat").constData());
+
+        // With the portal seeding again, the next episode clicked plays.
+        QVERIFY(seeding(portal, true));
+        QTRY_VERIFY_WITH_TIMEOUT(window.web(5)->currentUrl().contains("pp.htm?" + episode.titleId + "-"), 20000);
+        QTest::qWait(1000);
+        QVERIFY(ClickInPage(window, 5, "a[href^=\"" + second.link + "\"]"));
+        QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), diagnosis(), 30000);
+        QVERIFY2(status.saw("正在连接 ("), diagnosis());
+        // One entry per title: the episode played replaces the one before.
+        QCOMPARE(client.home.read("date.dat"), second.historyLine() + "\r\n");
+        const PeerEpisode &playing = second;
+
+        // The download bar fills, and the file that arrived is the portal's, byte for byte.
+        QTRY_COMPARE_WITH_TIMEOUT(w.huan->width(), w.gunt->width(), 30000);
+        const QString downloaded = client.home.file("player/downloads/" + playing.fileName());
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(downloaded), readAll(PortalProcess::mediaFolder() + '/' + playing.fileName()), 20000);
+
+        // The next episode was found and handed to the terminal ahead; held until it is all there,
+        // this one then ends and the next one plays from the file on disk.
+        QTRY_VERIFY_WITH_TIMEOUT(QvodAddress::looksLikeQvod(state.NextMediaUrl), 20000);
+        window.transport().bo_but_Click(0);
+        const QString nextAddress = state.NextMediaUrl;
+        const QString next = QvodAddress::parse(nextAddress).fileName;
+        const QString nextFile = client.home.file("player/downloads/" + next);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(nextFile), readAll(PortalProcess::mediaFolder() + '/' + next), 30000);
+        window.transport().bo_but_Click(0);
+        QTRY_COMPARE_WITH_TIMEOUT(window.player()->mediaUrl(), nextAddress, 30000);
+        auto *player = qobject_cast<MpvPlayer *>(window.player());
+        QVERIFY(player);
+        QTRY_COMPARE_WITH_TIMEOUT(player->loadedAddress(), nextFile, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), diagnosis(), 20000);
+    }
+
+    void killedTerminalComesBackAndTheEpisodeGoesOn()
+    {
+        PortalProcess portal;
+        const PeerEpisode episode = findPeerEpisode(portal.baseUrl());
+        QVERIFY(!episode.link.isEmpty());
+        RealWindow client(portal.baseUrl());
+        BA1 &window = client.window();
+        MainWidgets &w = window.widgets();
+        StatusLog status(w.zhun);
+        QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0, 10000);
+        window.web(1)->navigate(episode.link);
+        QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() >= 1, 30000);
+        const qint64 killed = terminalPid();
+        QVERIFY(killed > 0);
+        const int position = window.player()->position();
+        const qsizetype before = status.texts.size();
+
+        QCOMPARE(::kill(pid_t(killed), SIGKILL), 0);
+
+        const auto diagnosis = [&] { return qPrintable(status.texts.join(" / ")); };
+        QTRY_VERIFY2_WITH_TIMEOUT(status.saw("重连中", before), diagnosis(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0 && terminalPid() != killed, 20000);
+        const qsizetype reconnecting = status.texts.indexOf("重连中", before);
+        QTRY_VERIFY2_WITH_TIMEOUT(status.saw("播放中(", reconnecting), diagnosis(), 30000);
+        QVERIFY2(window.player()->position() >= position, diagnosis());
+    }
+
+    void quitEndsTheTerminalOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("qvodk");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("2 ends it") << "2" << true;
+        QTest::newRow("1 leaves it running") << "1" << false;
+    }
+    void quitEndsTheTerminalOnlyWhenAsked()
+    {
+        QFETCH(QString, qvodk);
+        QFETCH(bool, ends);
+        PortalProcess portal;
+        RealWindow client(portal.baseUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0, 10000);
+        WriteSetting("S_q", "qvodk", qvodk, client.home.file("config.ini"));
+        client.window().ttt_v();
+        if (ends)
+            QTRY_COMPARE_WITH_TIMEOUT(terminalPid(), qint64(0), 10000);
+        else
+            QTest::qWait(1000);
+        QCOMPARE(terminalPid() == 0, ends);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    PrepareEndToEndTest();
+    QApplication app(argc, argv);
+    TestEndToEndQvod test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_e2e_qvod.moc"
