@@ -8,6 +8,7 @@
 #include "shell/MainWidgets.h"
 #include "shell/ShellLayout.h"
 #include "shell/TitleBar.h"
+#include "shell/WindowFront.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -22,13 +23,7 @@ CommandHandoff::CommandHandoff(MainWidgets &widgets, MainState &state, ShellLayo
 void CommandHandoff::LinkExecute(const QString &commandText)
 {
     m_deferredStep.start();
-    QWidget *window = w.window;
-    window->hide();
-    window->show();
-    if (window->isMinimized())
-        window->showNormal();
-    window->raise();
-    window->activateWindow();
+    BringToFront(w.window);
     if (commandText.isEmpty())
         return;
     if (m_state.CompactMode == 1)

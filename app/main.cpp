@@ -15,7 +15,8 @@ int main(int argc, char **argv)
     WebEngineViewFactory::prepareBeforeApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName("zorbidud");
-    QApplication::setApplicationDisplayName("Zorbidud");
+    // Only the orderly quit ends the program, not the last window closing.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     RealPlatform real;
     Startup startup(real.platform(), AppFolder(), CommandLineText(QCoreApplication::arguments()));

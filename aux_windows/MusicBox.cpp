@@ -8,6 +8,7 @@
 #include "shell/TooltipPanel.h"
 
 #include <QLabel>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -127,9 +128,16 @@ void MusicBox::npc_Click(int i)
         showMinimized();
         showMainWindow();
     } else {
-        showMainWindow();
         close();
     }
+}
+
+void MusicBox::closeEvent(QCloseEvent *event)
+{
+    // Closed by its button or by the desktop: the main window comes back and the box unloads.
+    P1->hide();
+    showMainWindow();
+    event->accept();
 }
 
 void MusicBox::showMainWindow()
