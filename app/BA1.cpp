@@ -367,7 +367,7 @@ void BA1::connectWidgets()
 void BA1::load()
 {
     if (m_platform.instance && !m_platform.instance->claimFirstCopy()) {
-        m_platform.instance->sendToFirstCopy(m_commandLine);
+        m_handedOver = m_platform.instance->sendToFirstCopy(m_commandLine);
         m_secondCopy = true;
         return;
     }

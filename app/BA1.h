@@ -71,6 +71,8 @@ public:
     QTimer &timer5() { return m_timer5; }
     // True when another copy was already running: this one handed over its command line.
     bool isSecondCopy() const { return m_secondCopy; }
+    // For a later copy: the running copy took its command line.
+    bool handedOver() const { return m_handedOver; }
 
     // Shows a freshly written history page in its list view.
     void showHistoryPage(const QString &fileName, const QString &pagePath);
@@ -144,6 +146,7 @@ private:
     std::unique_ptr<QObject> m_keyPreview;
     QString m_commandLine;
     bool m_secondCopy = false;
+    bool m_handedOver = false;
     PopupMenus *m_menus = nullptr;
     BA3 *m_settingsWindow = nullptr;
     QPointer<HelpTips> m_helpTips;

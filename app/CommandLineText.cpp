@@ -1,5 +1,7 @@
 #include "app/CommandLineText.h"
 
+#include "app/FileNameText.h"
+
 namespace {
 QString Quoted(const QString &argument)
 {
@@ -14,4 +16,12 @@ QString CommandLineText(const QStringList &arguments)
     for (qsizetype i = 1; i < arguments.size(); ++i)
         parts << Quoted(arguments.at(i));
     return parts.join(u' ');
+}
+
+QStringList CommandLineArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << FileNameFromBytes(QByteArray(argv[i]));
+    return arguments;
 }

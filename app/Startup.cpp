@@ -34,9 +34,14 @@ void Startup::installPageAssets()
         QFile::setPermissions(icon, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
-bool Startup::handedOver() const
+bool Startup::isLaterCopy() const
 {
     return m_mainWindow && m_mainWindow->isSecondCopy();
+}
+
+bool Startup::handedOver() const
+{
+    return isLaterCopy() && m_mainWindow->handedOver();
 }
 
 QString Startup::prepareFolder()

@@ -24,6 +24,8 @@ public:
     // Creates or repairs config.ini, the history files and the page assets; returns S_q/ni_x.
     QString prepareFolder();
 
+    // True when another copy was running, whether or not it took this copy's command line.
+    bool isLaterCopy() const;
     // True when another copy was running and got this copy's command line.
     bool handedOver() const;
 

@@ -11,10 +11,12 @@ std::optional<QByteArray> ReadWholeFile(const QString &path)
     return file.readAll();
 }
 
-bool WriteWholeFile(const QString &path, const QByteArray &content)
+bool WriteWholeFile(const QString &path, const QByteArray &content, FileReaders readers)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (readers == FileReaders::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     file.write(content);
     return file.commit();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char **argv)
@@ -19,11 +20,17 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     RealPlatform real;
-    Startup startup(real.platform(), AppFolder(), CommandLineText(QCoreApplication::arguments()));
+    // argv holds what Qt left of the arguments, byte for byte.
+    Startup startup(real.platform(), AppFolder(), CommandLineText(CommandLineArguments(argc, argv)));
     if (!startup.run()) {
         // A later copy ends at once once the running one has its command line.
         if (startup.handedOver())
             std::_Exit(0);
+        if (startup.isLaterCopy()) {
+            std::fputs("zorbidud: another copy is running but did not take the command line; nothing was handed over\n",
+                       stderr);
+            std::_Exit(1);
+        }
         return 0;
     }
     // Asked to end from outside (logout, Ctrl-C, a script): quit as the quit menu entry does.

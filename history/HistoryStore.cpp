@@ -1,5 +1,6 @@
 #include "history/HistoryStore.h"
 
+#include "app/FileNameText.h"
 #include "app/TextNumber.h"
 #include "app/WholeFile.h"
 #include "history/HistoryLines.h"
@@ -11,6 +12,13 @@ namespace {
 
 constexpr int ExaminedLines = 100;
 const QByteArray CrLf("\r\n");
+
+// A field that holds a line end, a NUL or the field separator would add, split or shift
+// history lines; such an item plays but is not recorded.
+bool fitsInAField(const QByteArray &field)
+{
+    return !field.contains('\r') && !field.contains('\n') && !field.contains('\0') && !field.contains('|');
+}
 
 bool hasId(const QByteArray &line, qint64 id)
 {
@@ -29,6 +37,12 @@ HistoryStore::HistoryStore(const QString &folder, QObject *parent)
 QString HistoryStore::path(const QString &fileName) const
 {
     return m_folder + u'/' + fileName;
+}
+
+bool HistoryStore::writeHistory(const QString &fileName, const QByteArray &content) const
+{
+    // What the user watched is for the user's eyes only.
+    return WriteWholeFile(path(fileName), content, FileReaders::OwnerOnly);
 }
 
 QString HistoryStore::PageName(const QString &fileName)
@@ -50,26 +64,31 @@ void HistoryStore::addEntry(const QString &fileName, const QByteArray &newLine,
     }
     QByteArray keptText = HistoryLines::joinWithLineEnds(kept);
     keptText.chop(CrLf.size() * !kept.isEmpty());
-    if (WriteWholeFile(path(fileName), newLine + CrLf + keptText + CrLf))
+    if (writeHistory(fileName, newLine + CrLf + keptText + CrLf))
         BuildHistoryPage(fileName);
 }
 
 void HistoryStore::AddNetworkEntry(qint64 id, const QString &title, const QString &episode, const QString &address,
                                    qint64 v, qint64 v1, qint64 position)
 {
-    const QByteArray line = QByteArray::number(id) + '|' + title.toUtf8() + '|' + episode.toUtf8() + '|'
-        + address.toUtf8() + '|' + QByteArray::number(v) + '|' + QByteArray::number(v1) + '|'
-        + QByteArray::number(position);
+    const QByteArray texts[] = {title.toUtf8(), episode.toUtf8(), address.toUtf8()};
+    for (const QByteArray &text : texts) {
+        if (!fitsInAField(text))
+            return;
+    }
+    const QByteArray line = QByteArray::number(id) + '|' + texts[0] + '|' + texts[1] + '|' + texts[2] + '|'
+        + QByteArray::number(v) + '|' + QByteArray::number(v1) + '|' + QByteArray::number(position);
     addEntry(NetworkFile, line, [id](const QByteArray &old) { return hasId(old, id); });
 }
 
 void HistoryStore::AddLocalEntry(const QString &name, const QString &filePath, qint64 position)
 {
-    // A file name may hold a line break; written as it is, it would add lines to the history.
-    if (filePath.contains(u'\n') || filePath.contains(u'\r') || name.contains(u'\n') || name.contains(u'\r'))
+    // File names are kept byte for byte, so that a name that is not UTF-8 plays again.
+    const QByteArray key = FileNameToBytes(filePath);
+    const QByteArray nameBytes = FileNameToBytes(name);
+    if (!fitsInAField(key) || !fitsInAField(nameBytes))
         return;
-    const QByteArray key = filePath.toUtf8();
-    const QByteArray line = name.toUtf8() + '|' + key + '|' + QByteArray::number(position);
+    const QByteArray line = nameBytes + '|' + key + '|' + QByteArray::number(position);
     addEntry(LocalFile, line, [&key](const QByteArray &old) { return HistoryLines::field(old, 1) == key; });
 }
 
@@ -85,7 +104,7 @@ void HistoryStore::savePosition(const QString &fileName, const std::function<QBy
     }
     QByteArray text = HistoryLines::joinWithLineEnds(kept);
     text.chop(CrLf.size() * !kept.isEmpty());
-    WriteWholeFile(path(fileName), text + CrLf);
+    writeHistory(fileName, text + CrLf);
 }
 
 void HistoryStore::SaveNetworkPosition(qint64 id, qint64 position)
@@ -102,7 +121,7 @@ void HistoryStore::SaveNetworkPosition(qint64 id, qint64 position)
 
 void HistoryStore::SaveLocalPosition(const QString &filePath, qint64 position)
 {
-    const QByteArray key = filePath.toUtf8();
+    const QByteArray key = FileNameToBytes(filePath);
     savePosition(LocalFile, [&key, position](const QByteArray &line) {
         if (HistoryLines::field(line, 1) != key)
             return line;
@@ -122,27 +141,27 @@ void HistoryStore::RemoveEntry(const QString &fileName, int lineNumber)
     QByteArray text = HistoryLines::joinWithLineEnds(lines);
     for (int i = 0; i < 2 && text.endsWith(CrLf); ++i)
         text.chop(CrLf.size());
-    if (WriteWholeFile(path(fileName), text + CrLf))
+    if (writeHistory(fileName, text + CrLf))
         BuildHistoryPage(fileName);
 }
 
 void HistoryStore::ClearList(const QString &fileName)
 {
-    if (WriteWholeFile(path(fileName), CrLf))
+    if (writeHistory(fileName, CrLf))
         BuildHistoryPage(fileName);
 }
 
 void HistoryStore::EnsureHistoryFile(const QString &fileName)
 {
     if (!QFileInfo::exists(path(fileName)))
-        WriteWholeFile(path(fileName), CrLf);
+        writeHistory(fileName, CrLf);
 }
 
 void HistoryStore::BuildHistoryPage(const QString &fileName)
 {
     const QByteArray content = ReadWholeFile(path(fileName)).value_or(QByteArray());
     const QString pagePath = path(PageName(fileName));
-    WriteWholeFile(pagePath, HistoryPageText(content, fileName == LocalFile));
+    WriteWholeFile(pagePath, HistoryPageText(content, fileName == LocalFile), FileReaders::OwnerOnly);
     emit pageBuilt(fileName, pagePath);
 }
 

@@ -17,11 +17,12 @@ public:
 
     explicit HistoryStore(const QString &folder, QObject *parent = nullptr);
 
-    // Puts a portal episode at the top of the network history (older line of the same id removed).
+    // Puts a portal episode at the top of the network history (older line of the same id removed);
+    // an episode whose texts hold a line end, NUL or "|" is not recorded.
     void AddNetworkEntry(qint64 id, const QString &title, const QString &episode, const QString &address,
                          qint64 v, qint64 v1, qint64 position);
     // Puts a local file at the top of the local history (older line of the same path removed);
-    // a path with a line break in it is not recorded.
+    // a name or path holding a line end, NUL or "|" is not recorded.
     void AddLocalEntry(const QString &name, const QString &path, qint64 position);
     // Remembers where the user stopped a portal episode.
     void SaveNetworkPosition(qint64 id, qint64 position);
@@ -48,6 +49,7 @@ signals:
 
 private:
     QString path(const QString &fileName) const;
+    bool writeHistory(const QString &fileName, const QByteArray &content) const;
     void addEntry(const QString &fileName, const QByteArray &newLine, const std::function<bool(const QByteArray &)> &sameKey);
     void savePosition(const QString &fileName, const std::function<QByteArray(const QByteArray &)> &rewrite);
 

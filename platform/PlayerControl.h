@@ -37,8 +37,8 @@ public:
     virtual QString mediaUrl() const = 0;
     // Loads a media; Play follows.
     virtual void setMediaUrl(const QString &url) = 0;
-    // Starts or resumes the loaded media.
-    virtual void play() = 0;
+    // Starts or resumes the loaded media; false when the player refuses it or nothing is loaded.
+    virtual bool play() = 0;
     // Pauses.
     virtual void pause() = 0;
     // Stops; the media address stays.

@@ -30,13 +30,14 @@ bool MediaStart::play(const QString &url, const QString &title)
     m_transport.bo_but_Click(1);
     w.player->setMediaUrl(url);
     const QvodAddress qvod = QvodAddress::looksLikeQvod(url) ? QvodAddress::parse(url) : QvodAddress();
-    const bool refused = QvodAddress::looksLikeQvod(url) && !qvod.valid;
-    if (refused) {
+    const bool malformedQvod = QvodAddress::looksLikeQvod(url) && !qvod.valid;
+    if (malformedQvod) {
         // The player refuses it too; the reason stays in the status strip until the next start.
         w.Timer1->stop();
         w.zhun->setText(qvod.error);
+    } else if (!w.player->play()) {
+        return false;
     } else {
-        w.player->play();
         EnableTimer(w.Timer1);
     }
     w.bo_name->setText(title);
@@ -44,14 +45,20 @@ bool MediaStart::play(const QString &url, const QString &title)
         w.ni_name->setText(title);
         m_layout.fitCompactTitle();
     }
-    return !refused;
+    return !malformedQvod;
 }
 
-void MediaStart::playLocalFile(const QString &path, int resumePosition, bool record)
+bool MediaStart::playLocalFile(const QString &path, int resumePosition, bool record)
 {
     const QString title = FileTitle(path);
-    if (!play(path, title))
+    if (!play(path, title)) {
+        // Any other address the player refuses (an unknown scheme, one with a password, a
+        // missing file) ends here: it is neither shown nor recorded. A malformed "qvod://"
+        // address shows its reason in the player, unrecorded.
+        if (!QvodAddress::looksLikeQvod(path))
+            return false;
         record = false;
+    }
     if (record)
         m_history.AddLocalEntry(title, path, 0);
     m_state.SourceKind = 2;
@@ -64,4 +71,5 @@ void MediaStart::playLocalFile(const QString &path, int resumePosition, bool rec
     m_state.NextPrepStarted = 0;
     m_state.WebPlayMode = 0;
     m_titleBar.npc_Click(9);
+    return true;
 }

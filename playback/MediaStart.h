@@ -16,12 +16,14 @@ public:
     MediaStart(MainWidgets &w, MainState &state, HistoryStore &history, ShellLayout &layout, TitleBar &titleBar,
                TransportBar &transport);
 
-    // Stops the current item, then loads and plays `url` under `title`. A malformed "qvod://"
-    // address is not played: the status strip says why, and false tells the caller not to record it.
+    // Stops the current item, then loads and plays `url` under `title`; false when it is
+    // not played: a malformed "qvod://" address (the status strip says why), or any address
+    // the player refuses (then nothing else changes).
     bool play(const QString &url, const QString &title);
     // Plays a local file or address (recorded in the local history when `record` is set and
-    // it is not refused) and shows the player.
-    void playLocalFile(const QString &path, int resumePosition, bool record);
+    // it is played) and shows the player; false, with nothing shown or recorded, when the
+    // player refuses it.
+    bool playLocalFile(const QString &path, int resumePosition, bool record);
     // The file name part of a path ("" when it has no folder separator).
     static QString FileTitle(const QString &path);
 

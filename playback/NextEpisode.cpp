@@ -13,6 +13,18 @@ QString part(const QStringList &parts, int i)
     return i < parts.size() ? parts.at(i) : QString();
 }
 
+// The episode name goes into the next link as it stands, and from there into the history:
+// a line end, NUL, "|" or "&" there would add or shift fields or lines. A reply that
+// holds one is not trusted at all.
+bool isSafeReply(const QString &reply, const QString &episodeName)
+{
+    for (const QChar c : reply) {
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            return false;
+    }
+    return !episodeName.contains(u'|') && !episodeName.contains(u'&');
+}
+
 } // namespace
 
 std::optional<QString> NextEpisode::RequestPath(const QString &episodeKey)
@@ -30,8 +42,8 @@ NextEpisode::Result NextEpisode::FromReply(const QString &reply, const QString &
         return {QStringLiteral("1"), QStringLiteral("1"), false};
     if (reply == QStringLiteral("0"))
         return {QStringLiteral("0"), QStringLiteral("0"), false};
-    if (reply.contains(u'$')) {
-        const QStringList r = reply.split(u'$');
+    const QStringList r = reply.split(u'$');
+    if (r.size() > 1 && isSafeReply(reply, r.at(0))) {
         const QStringList k = episodeKey.split(u'-');
         const QString link = QStringList{QStringLiteral("razeri://qvod"), EscapeText(r.at(1)), part(k, 3), r.at(0),
                                          part(k, 0), part(k, 1), QString::number(TextToNumber(part(k, 2)) + 1)}

@@ -16,7 +16,8 @@ struct Result {
     bool failed = false;
 };
 
-// What a reply (exact text) means for the episode key.
+// What a reply (exact text) means for the episode key; a reply that could add, split or
+// shift a history line or a link field counts as failed.
 Result FromReply(const QString &reply, const QString &episodeKey);
 
 } // namespace NextEpisode

@@ -1,4 +1,5 @@
 #include "TempHome.h"
+#include "app/FileNameText.h"
 #include "history/DisplayWidth.h"
 #include "history/HistoryPage.h"
 #include "history/HistoryStore.h"
@@ -8,6 +9,12 @@
 #include <QtTest>
 
 namespace {
+
+// The name part of a path, as the player's title shows it.
+QString MediaStartTitle(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
 
 QByteArray lines(std::initializer_list<const char *> items)
 {
@@ -131,13 +138,61 @@ private slots:
         QCOMPARE(home.read("date_f.dat"), before);
     }
 
-    void aFileNameWithALineBreakAddsNoLines()
+    // No text from a portal, a page or a file name may add, split or shift a history line.
+    void textsThatWouldBreakALineAreNotRecorded_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("CR LF and a forged line") << "x\r\n9|/evil|0";
+        QTest::newRow("lone LF") << "x\ny";
+        QTest::newRow("lone CR") << "x\ry";
+        QTest::newRow("NUL") << QString::fromUtf8("x\0y", 3);
+        QTest::newRow("field separator") << "x|y";
+    }
+    void textsThatWouldBreakALineAreNotRecorded()
+    {
+        QFETCH(QString, text);
         TempHome home;
         home.write("date_f.dat", "a|/a|3\r\n");
+        home.write("date.dat", "1|t|e|u|0|1|5\r\n");
         HistoryStore store(home.path());
-        store.AddLocalEntry("x\r\n9|/evil|0", "/v/x\r\n9|/evil|0", 0);
+        store.AddLocalEntry(text, "/v/ok.mp4", 0);
+        store.AddLocalEntry("ok.mp4", "/v/" + text, 0);
         QCOMPARE(home.read("date_f.dat"), QByteArray("a|/a|3\r\n"));
+        store.AddNetworkEntry(7, text, "e", "u", 0, 1, 0);
+        store.AddNetworkEntry(7, "t", text, "u", 0, 1, 0);
+        store.AddNetworkEntry(7, "t", "e", text, 0, 1, 0);
+        QCOMPARE(home.read("date.dat"), QByteArray("1|t|e|u|0|1|5\r\n"));
+
+        // An ordinary item is still recorded after them.
+        store.AddLocalEntry("ok.mp4", "/v/ok.mp4", 0);
+        QCOMPARE(home.read("date_f.dat"), QByteArray("ok.mp4|/v/ok.mp4|0\r\na|/a|3\r\n"));
+    }
+
+    void aFileNameThatIsNotUtf8IsKeptByteForByte()
+    {
+        TempHome home;
+        home.write("date_f.dat", "\r\n");
+        HistoryStore store(home.path());
+        const QString path = FileNameFromBytes("/v/caf\xE9 \xFF.mp4");
+        store.AddLocalEntry(MediaStartTitle(path), path, 0);
+        store.SaveLocalPosition(path, 42);
+        QCOMPARE(home.read("date_f.dat"), QByteArray("caf\xE9 \xFF.mp4|/v/caf\xE9 \xFF.mp4|42\r\n"));
+        // The page shows it with replacement marks and still links to its line.
+        QVERIFY(home.read("f.htm").contains("href=open://1>"));
+    }
+
+    void historyFilesAndPagesAreForTheOwnerOnly()
+    {
+        TempHome home;
+        HistoryStore store(home.path());
+        store.EnsureHistoryFile("date.dat");
+        home.write("date_f.dat", "\r\n");
+        QFile::setPermissions(home.file("date_f.dat"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+        store.AddNetworkEntry(1, "t", "e", "u", 0, 1, 0);
+        store.AddLocalEntry("a", "/a", 0);
+        const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        for (const char *name : {"date.dat", "date_f.dat", "c.htm", "f.htm"})
+            QVERIFY2(QFile::permissions(home.file(name)) == ownerOnly, name);
     }
 
     void savePositionRewritesMatchingLinesAndDropsNonEntries()

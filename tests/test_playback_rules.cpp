@@ -118,6 +118,16 @@ private slots:
         QTest::newRow("zero with a space") << "0 " << "3" << "0" << true;
         QTest::newRow("empty") << "" << "3" << "0" << true;
         QTest::newRow("garbage") << "<html>error</html>" << "3" << "0" << true;
+        // A reply must never add, split or shift a history line or a link field.
+        QTest::newRow("line break in the name") << "n\r\n7|x|y|z|1|1|0$u" << "3" << "0" << true;
+        QTest::newRow("line feed in the address") << "n$u\nv" << "3" << "0" << true;
+        QTest::newRow("NUL") << QString::fromUtf8("n\0x$u", 5) << "3" << "0" << true;
+        QTest::newRow("field separator in the name") << "a&&&b$u" << "3" << "0" << true;
+        QTest::newRow("name ending in &") << "a&$u" << "3" << "0" << true;
+        QTest::newRow("history separator in the name") << "a|b$u" << "3" << "0" << true;
+        QTest::newRow("& and | in the address are escaped")
+            << "n$http://h/a?x=1&y=|" << "razeri://qvod&&&http%3A//h/a%3Fx%3D1%26y%3D%7C&&&abc&&&n&&&12&&&1&&&6"
+            << "http://h/a?x=1&y=|" << false;
     }
     void replies()
     {

@@ -2,6 +2,7 @@
 // the housekeeping hooks of the views, and command lines given to the client.
 #include "MainWindowFixture.h"
 #include "app/CommandHandoff.h"
+#include "app/FileNameText.h"
 #include "app/Startup.h"
 #include "app/ServiceAddresses.h"
 #include "platform/PlayerControl.h"
@@ -12,6 +13,8 @@
 #include "web/WebHousekeeping.h"
 
 #include <QLabel>
+#include <cstdio>
+#include <unistd.h>
 #include <QTimer>
 
 namespace {
@@ -375,6 +378,51 @@ private slots:
         }
     }
 
+    // What the player refuses is neither recorded nor shown, and a password never reaches a file.
+    void commandLineThePlayerRefusesIsNotRecorded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("password") << "http://user:pw@127.0.0.1/a.mp4";
+        QTest::newRow("javascript") << "javascript:alert(1)";
+        QTest::newRow("system file") << "file:///etc/passwd";
+        QTest::newRow("lavfi") << "av://lavfi:testsrc";
+    }
+    void commandLineThePlayerRefusesIsNotRecorded()
+    {
+        QFETCH(QString, text);
+        MainWindowFixture f;
+        f.window->handoff().l_com("/v/a.mp4");
+        f.player->accepts = false;
+        const QByteArray before = f.home.read("date_f.dat");
+        f.window->titleBar().npc_Click(8);
+        f.window->handoff().l_com(text);
+        QCOMPARE(f.home.read("date_f.dat"), before);
+        QVERIFY(!f.home.read("f.htm").contains("pw"));
+        QCOMPARE(f.state().ItemKey, QString("/v/a.mp4"));
+        QCOMPARE(f.state().PlaybackTab, 0);
+    }
+
+    // A file name that is not UTF-8 is recorded byte for byte and plays again from the list.
+    void fileNameThatIsNotUtf8PlaysAgainFromTheHistory()
+    {
+        MainWindowFixture f;
+        const QByteArray bytes = QFile::encodeName(f.home.path()) + "/caf\xE9.mp4";
+        FILE *made = std::fopen(bytes.constData(), "w");
+        QVERIFY(made);
+        std::fclose(made);
+        f.window->handoff().l_com(FileNameFromBytes(bytes));
+        QVERIFY(f.home.read("date_f.dat").startsWith("caf\xE9.mp4|" + bytes + "|0\r\n"));
+
+        f.player->media.clear();
+        f.window->titleBar().npc_Click(12);   // the local list comes into view
+        view(f, 4)->clickLink("open://1");
+        QCOMPARE(FileNameToBytes(f.player->media), bytes);
+        // Still there: the file was found.
+        QVERIFY(f.home.read("date_f.dat").startsWith("caf\xE9.mp4|" + bytes + "|0\r\n"));
+        QVERIFY(f.fake.dialogs.shown.isEmpty());
+        ::unlink(bytes.constData());   // a name Qt's own file functions cannot spell
+    }
+
     void commandLineGivenAtStartIsPlayed()
     {
         TempHome home;
@@ -395,6 +443,8 @@ private slots:
         Startup startup(fake.platform(), home.path(), "\" zorb://abc-12/\"");
         QVERIFY(!startup.run());
         QCOMPARE(fake.instance.sent, QStringList{"\" zorb://abc-12/\""});
+        QVERIFY(startup.isLaterCopy());
+        QVERIFY(startup.handedOver());
         QVERIFY(!startup.mainWindow()->isVisible());
         QVERIFY(fake.webViews.view("Web1")->loads.isEmpty());
     }

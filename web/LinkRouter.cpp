@@ -1,6 +1,7 @@
 #include "web/LinkRouter.h"
 
 #include "app/EnableTimer.h"
+#include "app/FileNameText.h"
 #include "app/MainState.h"
 #include "app/ServiceAddresses.h"
 #include "app/settings/Settings.h"
@@ -185,10 +186,10 @@ void LinkRouter::HistoryOpen(const QString &url)
     const auto line = m_history.Line(local ? HistoryStore::LocalFile : HistoryStore::NetworkFile, n);
     if (!line)
         return;
-    const QStringList f = QString::fromUtf8(*line).split(u'|');
+    const QStringList f = FileNameFromBytes(*line).split(u'|');
     if (local) {
         const QString path = Field(f, 1);
-        if (!QFileInfo(path).isFile()) {
+        if (!IsExistingFile(path)) {
             m_dialogs.tell(QString(), path + QStringLiteral("不存在"));
             m_history.RemoveEntry(HistoryStore::LocalFile, n);
             return;

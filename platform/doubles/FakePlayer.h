@@ -15,7 +15,14 @@ public:
     QWidget *widget() override { return m_widget; }
     QString mediaUrl() const override { return media; }
     void setMediaUrl(const QString &url) override { media = url; calls << "url:" + url; }
-    void play() override { calls << "play"; state = Playing; }
+    bool play() override
+    {
+        calls << "play";
+        if (!accepts)
+            return false;
+        state = Playing;
+        return true;
+    }
     void pause() override { calls << "pause"; state = Paused; }
     void stop() override { calls << "stop"; state = Stopped; }
     void setMute(bool mute) override { muted = mute; calls << (mute ? "mute" : "unmute"); }
@@ -44,6 +51,7 @@ public:
     int progress = 0;
     int bitRate = 0;
     bool muted = false;
+    bool accepts = true;   // false: the player refuses every media
 
 private:
     QWidget *m_widget;

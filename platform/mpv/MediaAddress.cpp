@@ -1,8 +1,11 @@
 #include "platform/mpv/MediaAddress.h"
 
+#include "app/FileNameText.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QUrl>
+
+#include <unistd.h>
 
 namespace {
 
@@ -23,11 +26,11 @@ MediaAddress MediaAddress::classify(const QString &text)
         return result;
 
     if (text.startsWith(u'/')) {
-        const QFileInfo file(text);
-        if (text.contains(QChar(0)) || !file.isFile() || !file.isReadable())
+        // Checked on the name's own bytes: a name that is not UTF-8 still plays.
+        if (!IsExistingFile(text) || ::access(FileNameToBytes(text).constData(), R_OK) != 0)
             return result;
         result.kind = Kind::LocalFile;
-        result.text = QDir::cleanPath(file.absoluteFilePath());
+        result.text = QDir::cleanPath(text);
         return result;
     }
 

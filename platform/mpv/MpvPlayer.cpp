@@ -6,12 +6,14 @@
 #include "platform/mpv/QvodFeed.h"
 #include "platform/mpv/VideoAdjustPanel.h"
 
-#include <utility>
-#include <QFileInfo>
+#include "app/FileNameText.h"
 
 #include <mpv/client.h>
 
 #include <cmath>
+#include <utility>
+
+#include <sys/stat.h>
 
 using Session = PlaybackFacts::Session;
 using Download = PlaybackFacts::Download;
@@ -37,6 +39,13 @@ const ObservedProperty ObservedProperties[] = {
     {Duration, "duration", MPV_FORMAT_DOUBLE},
     {TimePos, "time-pos", MPV_FORMAT_DOUBLE},
 };
+
+// Size in bytes of a file named by its own bytes (0 when it cannot be read).
+qint64 FileSize(const QString &path)
+{
+    struct stat info {};
+    return ::stat(FileNameToBytes(path).constData(), &info) == 0 ? qint64(info.st_size) : 0;
+}
 
 void wakeUp(void *player)
 {
@@ -129,11 +138,11 @@ void MpvPlayer::load()
         break;
     }
     if (m_address.kind != MediaAddress::Kind::Network || !m_download)
-        m_localSize = QFileInfo(target).size();
+        m_localSize = FileSize(target);
 
     m_loaded = target;
     m_facts.session = Session::Opening;
-    m_pendingLoad = target.toUtf8();
+    m_pendingLoad = FileNameToBytes(target);
     startPendingLoad();
 }
 
@@ -188,23 +197,24 @@ void MpvPlayer::startPendingLoad()
     }
 }
 
-void MpvPlayer::play()
+bool MpvPlayer::play()
 {
     switch (m_facts.session) {
     case Session::Idle:
-        return;
+        return false;
     case Session::Stopped:
     case Session::Stopping:
     case Session::Failed:
         load();
-        return;
+        return m_facts.session != Session::Failed;
     case Session::Opening:
     case Session::Loaded:
         if (m_facts.eofReached)
             command({"seek", "0", "absolute"});
         mpv_set_property_string(m_mpv, "pause", "no");
-        return;
+        return true;
     }
+    return false;
 }
 
 void MpvPlayer::pause()

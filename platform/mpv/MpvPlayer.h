@@ -31,7 +31,7 @@ public:
     QWidget *widget() override;
     QString mediaUrl() const override { return m_url; }
     void setMediaUrl(const QString &url) override;
-    void play() override;
+    bool play() override;
     void pause() override;
     void stop() override;
     void setMute(bool mute) override;

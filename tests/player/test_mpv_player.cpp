@@ -3,6 +3,7 @@
 #include "MediaServer.h"
 #include "TestMedia.h"
 
+#include "app/FileNameText.h"
 #include "platform/mpv/MpvPlayer.h"
 #include "platform/mpv/MpvPlayerEngine.h"
 
@@ -13,6 +14,9 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +73,7 @@ private slots:
     void networkMediaPlaysToTheEnd_data();
     void networkMediaPlaysToTheEnd();
     void localFileControls();
+    void fileNameThatIsNotUtf8Plays();
     void volumeIsClamped_data();
     void volumeIsClamped();
     void brokenTransferIsResumed();
@@ -240,6 +245,21 @@ void TestMpvPlayer::localFileControls()
     QCOMPARE(m_player->downloadProgress(), 0);
 }
 
+void TestMpvPlayer::fileNameThatIsNotUtf8Plays()
+{
+    // A name in an old 8-bit code page: its bytes are not UTF-8.
+    const QByteArray bytes = QFile::encodeName(m_dir.path()) + "/caf\xE9 \xFF.mp4";
+    QVERIFY(QFile::copy(m_h264, m_dir.filePath("plain-copy.mp4")));
+    QCOMPARE(::rename(QFile::encodeName(m_dir.filePath("plain-copy.mp4")).constData(), bytes.constData()), 0);
+    const QString name = FileNameFromBytes(bytes);
+    m_player->setMediaUrl(name);
+    QVERIFY(m_player->play());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->duration(), 4, 20000);
+    m_player->setMediaUrl(QString());
+    ::unlink(bytes.constData());
+}
+
 void TestMpvPlayer::volumeIsClamped_data()
 {
     QTest::addColumn<int>("written");
@@ -350,6 +370,10 @@ void TestMpvPlayer::refusedAddressNeverReachesLibmpv_data()
     QTest::newRow("http without host") << "http:///clip.mp4";
     QTest::newRow("http with space") << "http://127.0.0.1/a b.mp4";
     QTest::newRow("http with line break") << "http://127.0.0.1/a.mp4\nav://lavfi:testsrc";
+    QTest::newRow("javascript") << "javascript:alert(1)";
+    QTest::newRow("file URL of a system file") << "file:///etc/passwd";
+    QTest::newRow("data") << "data:video/mp4;base64,AAAA";
+    QTest::newRow("user and password") << "http://user:pw@127.0.0.1/clip.mp4";
 }
 
 void TestMpvPlayer::refusedAddressNeverReachesLibmpv()
@@ -363,7 +387,7 @@ void TestMpvPlayer::refusedAddressNeverReachesLibmpv()
     QCOMPARE(m_player->mediaUrl(), address);
     QCOMPARE(m_player->loadedAddress(), QString());
     QCOMPARE(m_player->playState(), int(PlayerControl::Stopped));
-    m_player->play();
+    QVERIFY(!m_player->play());
     QTest::qWait(700);
     QCOMPARE(log.seen(), QList<int>{PlayerControl::Stopped});
     QCOMPARE(m_player->loadedAddress(), QString());
