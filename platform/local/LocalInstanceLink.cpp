@@ -1,11 +1,12 @@
 #include "platform/local/LocalInstanceLink.h"
 
+#include "app/FileNameText.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
@@ -14,10 +15,32 @@
 namespace {
 constexpr int HeaderBytes = 4;
 constexpr char Acknowledgement = '\x06';
-constexpr int ConnectTimeoutMs = 1000;     // a socket file without a server refuses at once
-constexpr int DeliveryTimeoutMs = 2000;    // the whole hand-off of a later copy
-constexpr int StartLockTimeoutMs = 3000;   // another copy deciding whether it is first
-constexpr int SilentPeerTimeoutMs = 5000;  // a connection that never completes its message
+constexpr char Confirmation = '\x06';
+constexpr int ConnectAttemptMs = 1000;     // one try; a full backlog or a copy still starting makes it fail
+constexpr int RetryPauseMs = 50;
+constexpr int SilentPeerTimeoutMs = 5000;  // a connection that never completes or confirms its message
+constexpr int Backlog = 128;               // copies started all at once wait here for their turn
+
+// Sends the framed command line on a connected socket, waits for the acknowledgement and
+// confirms it. Never retried: a second try could hand the same command line over twice.
+bool deliver(QLocalSocket &socket, const QByteArray &text, const QDeadlineTimer &deadline)
+{
+    QByteArray frame(HeaderBytes, '\0');
+    qToBigEndian<quint32>(quint32(text.size()), frame.data());
+    socket.write(frame + text);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return false;
+    }
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return false;
+    }
+    if (socket.read(1) != QByteArray(1, Acknowledgement))
+        return false;
+    socket.write(QByteArray(1, Confirmation));
+    return socket.waitForBytesWritten(1000) || socket.bytesToWrite() == 0;
+}
 }
 
 QString LocalInstanceLink::defaultName()
@@ -25,59 +48,58 @@ QString LocalInstanceLink::defaultName()
     return QStringLiteral("zorbidud-%1").arg(getuid());
 }
 
-LocalInstanceLink::LocalInstanceLink(const QString &name, QObject *parent)
+LocalInstanceLink::LocalInstanceLink(const QString &name, int handOverMs, QObject *parent)
     : InstanceLink(parent),
-      m_socketPath(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name))
+      m_socketPath(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name)),
+      m_handOverMs(handOverMs)
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    m_server.setListenBacklogSize(Backlog);
+    m_server.setMaxPendingConnections(Backlog);
     connect(&m_server, &QLocalServer::newConnection, this, &LocalInstanceLink::acceptConnections);
+}
+
+LocalInstanceLink::~LocalInstanceLink()
+{
+    m_server.close();  // the socket goes before the lock, so no later copy finds a lock without a socket
 }
 
 bool LocalInstanceLink::claimFirstCopy()
 {
     if (m_server.isListening())
         return true;
-    // Copies starting together take turns: each one either finds the listening copy or
-    // becomes it before the next one looks. A lock held longer than the timeout belongs
-    // to a stuck copy, and this one goes on without it.
-    QLockFile startLock(m_socketPath + QStringLiteral(".lock"));
-    startLock.tryLock(StartLockTimeoutMs);
-    QLocalSocket probe;
-    if (connectToFirstCopy(probe))
+    // The lock is held for as long as this copy runs. A lock left by a copy that no longer
+    // runs is taken over; one held by a live copy, even a stopped or busy one, never is.
+    auto lock = std::make_unique<QLockFile>(m_socketPath + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError)
         return false;
-    // Nobody answers: a socket file left by a crashed copy is replaced. When listening
-    // fails this copy still runs, only without receiving hand-offs.
+    // Without a lock (a runtime folder we cannot write) this copy runs alone as before.
+    m_runLock = std::move(lock);
+    // A socket file left by a crashed copy is replaced. When listening fails this copy
+    // still runs, only without receiving hand-offs.
+    QLocalServer::removeServer(m_socketPath);
     m_server.listen(m_socketPath);
     return true;
 }
 
 bool LocalInstanceLink::sendToFirstCopy(const QString &commandLine)
 {
-    const QByteArray text = commandLine.toUtf8();
+    const QByteArray text = FileNameToBytes(commandLine);
     if (text.size() > MaxMessageBytes)
         return false;
-    const QDeadlineTimer deadline(DeliveryTimeoutMs);
-    QLocalSocket socket;
-    if (!connectToFirstCopy(socket))
-        return false;
-    QByteArray frame(HeaderBytes, '\0');
-    qToBigEndian<quint32>(quint32(text.size()), frame.data());
-    socket.write(frame + text);
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-            return false;
+    const QDeadlineTimer deadline(m_handOverMs);
+    // The running copy may still be starting, busy, or have a full backlog: try again
+    // until the deadline, as long as nothing was sent.
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(m_socketPath);
+        if (socket.waitForConnected(int(qBound<qint64>(1, deadline.remainingTime(), qint64(ConnectAttemptMs)))))
+            return deliver(socket, text, deadline);
+        socket.abort();
+        QThread::msleep(quint64(qBound<qint64>(0, deadline.remainingTime(), qint64(RetryPauseMs))));
     }
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
-    }
-    return socket.read(1) == QByteArray(1, Acknowledgement);
-}
-
-bool LocalInstanceLink::connectToFirstCopy(QLocalSocket &socket) const
-{
-    socket.connectToServer(m_socketPath);
-    return socket.waitForConnected(ConnectTimeoutMs);
+    return false;
 }
 
 void LocalInstanceLink::acceptConnections()
@@ -91,27 +113,32 @@ void LocalInstanceLink::acceptConnections()
 
 void LocalInstanceLink::readMessage(QLocalSocket *peer)
 {
-    if (peer->bytesAvailable() < HeaderBytes)
-        return;
-    const quint32 length = qFromBigEndian<quint32>(peer->peek(HeaderBytes).constData());
-    if (length > quint32(MaxMessageBytes)) {
-        peer->abort();
-        return;
+    const bool acknowledged = peer->property("acknowledged").toBool();
+    if (!acknowledged) {
+        if (peer->bytesAvailable() < HeaderBytes)
+            return;
+        const quint32 length = qFromBigEndian<quint32>(peer->peek(HeaderBytes).constData());
+        if (length > quint32(MaxMessageBytes)) {
+            peer->abort();
+            return;
+        }
+        if (peer->bytesAvailable() < HeaderBytes + qint64(length))
+            return;
+        peer->skip(HeaderBytes);
+        peer->setProperty("message", peer->read(length));
+        peer->setProperty("acknowledged", true);
+        peer->write(QByteArray(1, Acknowledgement));
+        peer->flush();
     }
-    if (peer->bytesAvailable() < HeaderBytes + qint64(length))
+    if (peer->bytesAvailable() < 1)
         return;
-    peer->skip(HeaderBytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    const QString commandLine = utf8(peer->read(length));
-    if (utf8.hasError()) {
-        peer->abort();
-        return;
-    }
-    // One message per connection: whatever follows it is not read.
+    // One message per connection: whatever follows its confirmation is not read.
+    const bool confirmed = peer->read(1) == QByteArray(1, Confirmation);
+    const QString commandLine = FileNameFromBytes(peer->property("message").toByteArray());
     disconnect(peer, nullptr, this, nullptr);
-    peer->write(QByteArray(1, Acknowledgement));
-    peer->flush();  // on its way even when the handler ends this program
     peer->disconnectFromServer();
+    if (!confirmed)
+        return;
     // Handled from the event loop, outside the socket's own signal: the handler may run
     // event loops of its own.
     QMetaObject::invokeMethod(this, [this, commandLine] { emit executeRequested(commandLine); }, Qt::QueuedConnection);

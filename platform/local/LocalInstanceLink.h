@@ -2,36 +2,50 @@
 #include "platform/InstanceLink.h"
 
 #include <QLocalServer>
+#include <QLockFile>
+
+#include <memory>
 
 class QLocalSocket;
 
 // The link between copies over a local socket in the user's runtime folder, reachable
-// only by the same user. Each later copy opens one connection, sends one framed
-// command line (a 4-byte big-endian length, then UTF-8) and waits for a one-byte
-// acknowledgement; a message over the size cap, cut short or not UTF-8 is dropped.
+// only by the same user. The running copy holds a lock file beside the socket for as long
+// as it runs, so a later copy never takes its place. Each later copy opens one connection,
+// sends one framed command line (a 4-byte big-endian length, then the bytes), waits for a
+// one-byte acknowledgement and confirms it with one byte; only a confirmed command line is
+// handled, so a copy that gave up is never handled behind its back. A message over the
+// size cap or cut short is dropped.
 class LocalInstanceLink : public InstanceLink
 {
     Q_OBJECT
 public:
-    // The largest command line the running copy accepts, in UTF-8 bytes.
+    // The largest command line the running copy accepts, in bytes.
     static constexpr int MaxMessageBytes = 64 * 1024;
+    // How long a later copy keeps trying to hand its command line over by default; longer
+    // than the running copy's longest blocking fetch.
+    static constexpr int DefaultHandOverMs = 12000;
 
     // The socket's file name for this user, in the runtime folder.
     static QString defaultName();
 
-    // name: the socket's file name in the runtime folder (tests give their own).
-    explicit LocalInstanceLink(const QString &name = defaultName(), QObject *parent = nullptr);
+    // name: the socket's file name in the runtime folder (tests give their own);
+    // handOverMs: how long sendToFirstCopy keeps trying.
+    explicit LocalInstanceLink(const QString &name = defaultName(), int handOverMs = DefaultHandOverMs,
+                               QObject *parent = nullptr);
+    ~LocalInstanceLink() override;
 
-    // Becomes the running copy unless another one answers on the socket; true for the first copy.
+    // Becomes the running copy unless a live copy holds the lock; true for the first copy.
     bool claimFirstCopy() override;
-    // Hands a command line to the running copy and waits a bounded time for its acknowledgement.
+    // Hands a command line to the running copy, retrying while it cannot be reached; false
+    // when it was not handed over in time (it is then never handled).
     bool sendToFirstCopy(const QString &commandLine) override;
 
 private:
-    bool connectToFirstCopy(QLocalSocket &socket) const;
     void acceptConnections();
     void readMessage(QLocalSocket *socket);
 
     QString m_socketPath;
+    int m_handOverMs;
+    std::unique_ptr<QLockFile> m_runLock;
     QLocalServer m_server;
 };

@@ -1,3 +1,4 @@
+#include "app/FileNameText.h"
 #include "platform/local/LocalInstanceLink.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QtEndian>
 
 #include <memory>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +34,7 @@ QStringList ReceivedBy(const QStringList &report)
     QStringList received;
     for (const QString &line : report) {
         if (line.startsWith("received "))
-            received << QString::fromUtf8(QByteArray::fromBase64(line.mid(9).toLatin1()));
+            received << FileNameFromBytes(QByteArray::fromBase64(line.mid(9).toLatin1()));
     }
     return received;
 }
@@ -65,6 +67,7 @@ private slots:
         QTest::newRow("exactly the cap") << QStringList{QString(64 * 1024, u'a')} << true << QString(64 * 1024, u'a');
         QTest::newRow("one byte over the cap") << QStringList{QString(64 * 1024 + 1, u'a')} << false << "";
         QTest::newRow("over the cap in bytes, not in characters") << QStringList{QString(21846, u'中')} << false << "";
+        QTest::newRow("zorb link") << QStringList{"zorb://abc-12/"} << true << "zorb://abc-12/";
     }
     void handsCommandLineOnce()
     {
@@ -82,7 +85,7 @@ private slots:
         });
 
         auto copy = startCopy(name, arguments);
-        QCOMPARE(finishCopy(*copy), QStringList{delivered ? "sent" : "not sent"});
+        QCOMPARE(finishCopy(*copy), (delivered ? QStringList{"sent"} : QStringList{"not sent", "exit 1"}));
         QTest::qWait(100);
         QCOMPARE(received, delivered ? QStringList{text} : QStringList{});
         for (QThread *thread : threads)
@@ -92,20 +95,24 @@ private slots:
     void dropsBadMessages_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("confirm");
         QTest::addColumn<QStringList>("received");
-        QTest::newRow("well formed") << Header(5) + "hello" << QStringList{"hello"};
+        QTest::newRow("well formed") << Header(5) + "hello" << true << QStringList{"hello"};
+        QTest::newRow("never confirmed: the sender gave up") << Header(5) + "hello" << false << QStringList{};
         QTest::newRow("only the first message of a connection")
-            << Header(1) + "a" + Header(1) + "b" << QStringList{"a"};
-        QTest::newRow("over the cap") << Header(64 * 1024 + 1) + QByteArray(64 * 1024 + 1, 'a') << QStringList{};
-        QTest::newRow("huge length") << Header(0xffffffffu) + "abc" << QStringList{};
-        QTest::newRow("cut short") << Header(100) + "only ten b" << QStringList{};
-        QTest::newRow("half a header") << QByteArray(2, '\0') << QStringList{};
-        QTest::newRow("not UTF-8") << Header(3) + "a\xff\xfe" << QStringList{};
-        QTest::newRow("nothing") << QByteArray() << QStringList{};
+            << Header(1) + "a" << true << QStringList{"a"};
+        QTest::newRow("over the cap") << Header(64 * 1024 + 1) + QByteArray(64 * 1024 + 1, 'a') << true << QStringList{};
+        QTest::newRow("huge length") << Header(0xffffffffu) + "abc" << true << QStringList{};
+        QTest::newRow("cut short") << Header(100) + "only ten b" << true << QStringList{};
+        QTest::newRow("half a header") << QByteArray(2, '\0') << true << QStringList{};
+        QTest::newRow("not UTF-8 keeps its bytes") << Header(3) + "a\xff\xfe" << true
+                                                  << QStringList{FileNameFromBytes("a\xff\xfe")};
+        QTest::newRow("nothing") << QByteArray() << true << QStringList{};
     }
     void dropsBadMessages()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, confirm);
         QFETCH(QStringList, received);
         const QString name = uniqueName();
         LocalInstanceLink first(name);
@@ -116,6 +123,13 @@ private slots:
         raw.connectToServer(socketPath(name));
         QVERIFY(raw.waitForConnected(1000));
         raw.write(bytes);
+        // A sender confirms the acknowledgement, and anything after that is not read.
+        if (confirm) {
+            // The first copy runs on this thread: wait with events running.
+            QTest::qWaitFor([&] { return raw.bytesAvailable() > 0 || raw.state() != QLocalSocket::ConnectedState; }, 2000);
+            if (raw.read(1) == "\x06")
+                raw.write("\x06" + Header(1) + "b");
+        }
         raw.disconnectFromServer();
         QTRY_COMPARE_WITH_TIMEOUT(raw.state(), QLocalSocket::UnconnectedState, 20000);
         QTest::qWait(100);
@@ -225,11 +239,115 @@ private slots:
         QLocalServer frozen;
         if (frozenFirstCopy)
             QVERIFY(frozen.listen(socketPath(name)));
-        LocalInstanceLink later(name);
+        LocalInstanceLink later(name, 1500);
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!later.sendToFirstCopy("nobody takes this"));
+        QVERIFY2(clock.elapsed() >= 1400, qPrintable(QString("gave up after %1 ms").arg(clock.elapsed())));
         QVERIFY2(clock.elapsed() < 4000, qPrintable(QString("gave up after %1 ms").arg(clock.elapsed())));
+    }
+
+    // Many copies at once, with or without a copy already running: exactly one runs, and
+    // every other one's command line reaches it exactly once.
+    void storm_data()
+    {
+        QTest::addColumn<bool>("firstAlreadyRuns");
+        QTest::newRow("50 copies while one runs") << true;
+        QTest::newRow("51 copies starting together") << false;
+    }
+    void storm()
+    {
+        QFETCH(bool, firstAlreadyRuns);
+        const int later = 50;
+        const QString name = uniqueName();
+        QProcessEnvironment expect;
+        expect.insert("ZORB_EXPECT", QString::number(later));
+        std::unique_ptr<QProcess> running;
+        if (firstAlreadyRuns) {
+            running = startCopy(name, {}, expect);
+            QTRY_VERIFY_WITH_TIMEOUT(running->canReadLine(), 20000);
+            QCOMPARE(running->readLine().trimmed(), QByteArray("first"));
+        }
+        QProcessEnvironment together = expect;
+        together.insert("ZORB_START_AT", QString::number(QDateTime::currentMSecsSinceEpoch() + 1500));
+        together.insert("ZORB_HANDOFF_MS", "30000");
+        std::vector<std::unique_ptr<QProcess>> copies;
+        const int count = firstAlreadyRuns ? later : later + 1;
+        for (int i = 0; i < count; ++i)
+            copies.push_back(startCopy(name, {QString("copy-%1").arg(i)}, together));
+
+        QStringList sent;
+        QStringList received;
+        if (running)
+            received = ReceivedBy(finishCopy(*running));
+        int firsts = 0;
+        for (int i = 0; i < count; ++i) {
+            const QStringList report = finishCopy(*copies[i]);
+            if (report.value(0) == "first") {
+                ++firsts;
+                received = ReceivedBy(report);
+                continue;
+            }
+            QCOMPARE(report, QStringList{"sent"});
+            sent << QString("copy-%1").arg(i);
+        }
+        QCOMPARE(firsts, firstAlreadyRuns ? 0 : 1);
+        QCOMPARE(sent.size(), later);
+        received.sort();
+        sent.sort();
+        QCOMPARE(received, sent);
+    }
+
+    // A first copy that is alive but does not answer (stopped, its backlog full) keeps its
+    // place: a later copy says it could not hand over and ends with a failure status, and
+    // its command line is never handled, not even once the first copy goes on.
+    void stoppedFirstCopyKeepsItsPlace()
+    {
+        const QString name = uniqueName();
+        QProcessEnvironment expect;
+        expect.insert("ZORB_EXPECT", "1");
+        auto running = startCopy(name, {}, expect);
+        QTRY_VERIFY_WITH_TIMEOUT(running->canReadLine(), 20000);
+        QCOMPARE(running->readLine().trimmed(), QByteArray("first"));
+        QCOMPARE(::kill(pid_t(running->processId()), SIGSTOP), 0);
+
+        std::vector<std::unique_ptr<QLocalSocket>> backlog;
+        for (int i = 0; i < 400; ++i) {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(socketPath(name));
+            if (!socket->waitForConnected(200))
+                break;
+            backlog.push_back(std::move(socket));
+        }
+        QVERIFY2(backlog.size() < 400, "the backlog never filled");
+
+        QProcessEnvironment quick;
+        quick.insert("ZORB_HANDOFF_MS", "2000");
+        auto late = startCopy(name, {"late"}, quick);
+        QCOMPARE(finishCopy(*late), (QStringList{"not sent", "exit 1"}));
+
+        backlog.clear();
+        QCOMPARE(::kill(pid_t(running->processId()), SIGCONT), 0);
+        auto next = startCopy(name, {"next"});
+        QCOMPARE(finishCopy(*next), QStringList{"sent"});
+        QCOMPARE(ReceivedBy(finishCopy(*running)), QStringList{"next"});
+    }
+
+    void fileNameThatIsNotUtf8ArrivesByteForByte()
+    {
+        const QString name = uniqueName();
+        LocalInstanceLink first(name);
+        QVERIFY(first.claimFirstCopy());
+        QSignalSpy requests(&first, &InstanceLink::executeRequested);
+        // The bytes go straight into the copy's argv, as a file manager would pass them.
+        auto copy = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZORB_INSTANCE_NAME", name);
+        copy->setProcessEnvironment(environment);
+        copy->start("/bin/sh", {"-c", "exec \"$0\" \"$(printf '/v/caf\\351 \\377.mp4')\"", INSTANCE_COPY_PROGRAM});
+        QCOMPARE(finishCopy(*copy), QStringList{"sent"});
+        QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, 20000);
+        QCOMPARE(FileNameToBytes(requests.at(0).at(0).toString()), QByteArray("\"/v/caf\xE9 \xFF.mp4\""));
     }
 
     void staleSocketFileDoesNotStopNewFirstCopy()
@@ -276,7 +394,7 @@ private:
         environment.insert(extra);
         environment.insert("ZORB_INSTANCE_NAME", name);
         copy->setProcessEnvironment(environment);
-        copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy->setProcessChannelMode(QProcess::SeparateChannels);
         copy->start(INSTANCE_COPY_PROGRAM, arguments);
         return copy;
     }
@@ -289,9 +407,16 @@ private:
             if (!finished.wait(30000))
                 return {"did not end"};
         }
-        if (copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0)
+        if (copy.exitStatus() != QProcess::NormalExit)
             return {"failed"};
-        return QString::fromUtf8(copy.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QStringList lines = QString::fromUtf8(copy.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        if (copy.exitCode() != 0) {
+            lines << QString("exit %1").arg(copy.exitCode());
+            // A copy that fails says why on standard error.
+            if (copy.readAllStandardError().isEmpty())
+                lines << "silent failure";
+        }
+        return lines;
     }
 
     QTemporaryDir m_runtime;
