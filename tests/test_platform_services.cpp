@@ -7,24 +7,36 @@
 #include "platform/xdg/XdgProtocolRegistrar.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <atomic>
+#include <functional>
+
 namespace {
 
-// A loopback server that answers every request with `reply`, or never answers when it is empty.
+// A loopback server on a thread of its own (the fetch holds the test's thread) that
+// answers every request with `reply`, or never answers when it is empty; `onRequest`
+// sees each request and may take the socket over instead (then it answers itself).
 class OneReplyServer : public QTcpServer
 {
 public:
-    explicit OneReplyServer(const QByteArray &reply) : m_reply(reply)
+    using RequestHandler = std::function<bool(QTcpSocket *, const QByteArray &)>;
+
+    explicit OneReplyServer(const QByteArray &reply, RequestHandler onRequest = {})
+        : m_reply(reply), m_onRequest(std::move(onRequest))
     {
         listen(QHostAddress::LocalHost);
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    socket->readAll();
+                    const QByteArray request = socket->readAll();
+                    if (m_onRequest && m_onRequest(socket, request))
+                        return;
                     if (!m_reply.isEmpty()) {
                         socket->write(m_reply);
                         socket->disconnectFromHost();
@@ -32,11 +44,22 @@ public:
                 });
             }
         });
+        moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~OneReplyServer() override
+    {
+        QMetaObject::invokeMethod(this, [this] { close(); moveToThread(QCoreApplication::instance()->thread()); },
+                                  Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
     }
     QString url(const QString &path = "/") const { return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path); }
 
 private:
     QByteArray m_reply;
+    RequestHandler m_onRequest;
+    QThread m_thread;
 };
 
 QByteArray httpReply(int status, const QByteArray &body)
@@ -133,20 +156,86 @@ private slots:
     void fetchSendsEscapedTextItCannotKeep()
     {
         QByteArray seen;
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
-            QTcpSocket *socket = server.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
-                seen += socket->readAll();
-                socket->write(httpReply(200, "0"));
-                socket->disconnectFromHost();
-            });
+        QMutex lock;
+        OneReplyServer server(httpReply(200, "0"), [&](QTcpSocket *, const QByteArray &request) {
+            QMutexLocker locked(&lock);
+            seen += request;
+            return false;
         });
         NetworkUrlFetcher fetcher(3000);
-        QCOMPARE(fetcher.fetchText(QStringLiteral("http://127.0.0.1:%1/tj/dl.asp?user=%u5F20").arg(server.serverPort())),
-                 QString("0"));
+        QCOMPARE(fetcher.fetchText(server.url("/tj/dl.asp?user=%u5F20")), QString("0"));
+        QMutexLocker locked(&lock);
         QVERIFY2(seen.startsWith("GET /tj/dl.asp?user=%25u5F20 "), seen.constData());
+    }
+
+    // A reply is at most 64 KiB: a longer one, or one that never ends, counts as failed
+    // without the client holding more than that.
+    void fetchStopsAtItsSizeCap_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("bodyBytes");
+        QTest::addColumn<bool>("taken");
+        const QByteArray chunked = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n";
+        const auto sized = [](qint64 length) {
+            return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+        };
+        QTest::newRow("exactly the cap") << sized(64 * 1024) << qint64(64 * 1024) << true;
+        QTest::newRow("one byte over") << sized(64 * 1024 + 1) << qint64(64 * 1024 + 1) << false;
+        QTest::newRow("over, without a length") << chunked << qint64(64 * 1024 + 1) << false;
+        QTest::newRow("a length of a gigabyte") << sized(qint64(1) << 30) << qint64(1) << false;
+        QTest::newRow("never ends") << chunked << qint64(-1) << false;
+    }
+    void fetchStopsAtItsSizeCap()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, bodyBytes);
+        QFETCH(bool, taken);
+        std::atomic<qint64> sent{0};
+        OneReplyServer server(QByteArray(), [&](QTcpSocket *socket, const QByteArray &) {
+            socket->write(head);
+            const auto pump = [&, socket] {
+                while (socket->bytesToWrite() < 256 * 1024 && (bodyBytes < 0 || sent < bodyBytes)) {
+                    const qint64 n = bodyBytes < 0 ? 16 * 1024 : qMin<qint64>(16 * 1024, bodyBytes - sent);
+                    socket->write(QByteArray(int(n), 'x'));
+                    sent += n;
+                }
+                if (bodyBytes >= 0 && sent >= bodyBytes)
+                    socket->disconnectFromHost();
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+            pump();
+            return true;
+        });
+        NetworkUrlFetcher fetcher(5000);
+        QElapsedTimer clock;
+        clock.start();
+        const QString text = fetcher.fetchText(server.url("/h.asp?id=1"));
+        QCOMPARE(text.size(), taken ? int(bodyBytes) : 0);
+        QVERIFY2(clock.elapsed() < 4000, "it waited for the end of an endless reply");
+    }
+
+    // Nothing else of the client runs while a fetch waits: not a timer, not a queued call
+    // (a later copy's command line arrives as one); they run once the fetch is over.
+    void nothingRunsInsideAFetch()
+    {
+        OneReplyServer slow(QByteArray(), [](QTcpSocket *socket, const QByteArray &) {
+            QTimer::singleShot(300, socket, [socket] {
+                socket->write(httpReply(200, "1"));
+                socket->disconnectFromHost();
+            });
+            return true;
+        });
+        bool fetching = true;
+        QStringList ranDuringFetch;
+        QStringList ran;
+        QTimer::singleShot(0, this, [&] { ran << "timer"; if (fetching) ranDuringFetch << "timer"; });
+        QMetaObject::invokeMethod(this, [&] { ran << "queued"; if (fetching) ranDuringFetch << "queued"; },
+                                  Qt::QueuedConnection);
+        NetworkUrlFetcher fetcher(3000);
+        QCOMPARE(fetcher.fetchText(slow.url("/h.asp?id=1")), QString("1"));
+        fetching = false;
+        QTRY_COMPARE(ran.size(), 2);
+        QCOMPARE(ranDuringFetch, QStringList{});
     }
 
     void fetchGivesUpAfterItsTimeoutAndRefusesOtherSchemes()

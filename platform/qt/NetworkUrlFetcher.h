@@ -1,17 +1,21 @@
 #pragma once
 #include "platform/UrlFetcher.h"
 
-#include <QNetworkAccessManager>
-
-// Blocking GET through Qt Network: events keep running while it waits, and it gives up
-// after the timeout, so a dead portal never freezes the window for long.
+// Blocking GET through Qt Network, as the portal's text services are asked: the request
+// runs on a thread of its own while the window's thread waits for it, so nothing of the
+// client (a later copy's command line, a timer, a click) runs in between; what arrives
+// meanwhile is handled once the fetch is over. It gives up after the timeout, so a dead
+// portal never holds the window for long, and a reply longer than the size cap counts
+// as failed.
 class NetworkUrlFetcher : public UrlFetcher
 {
 public:
+    // The longest reply body taken, in bytes; the portal's answers are a few hundred.
+    static constexpr qint64 MaxReplyBytes = 64 * 1024;
+
     explicit NetworkUrlFetcher(int timeoutMs = 10000) : m_timeoutMs(timeoutMs) {}
     QString fetchText(const QString &url) override;
 
 private:
-    QNetworkAccessManager m_network;
     int m_timeoutMs;
 };
