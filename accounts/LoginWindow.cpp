@@ -215,6 +215,9 @@ void LoginWindow::Command1_Click()
 
 void LoginWindow::Label2_Click()
 {
+    // Off while a request runs, and for good once a new password was shown.
+    if (!Label2->isEnabled())
+        return;
     const QString account = Text3->text();
     if (account.isEmpty())
         return tell(QStringLiteral("找回密码必须输入账号！"));

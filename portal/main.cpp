@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption version(QStringLiteral("published-version"), QStringLiteral("Version announced in ad/ban.txt."),
                                      QStringLiteral("version"), QStringLiteral("3.1"));
     const QCommandLineOption control(QStringLiteral("control"),
-                                     QStringLiteral("Test control: <path>=<normal|slow|fail|garbage|empty|drop>[:<delay ms>]; repeatable."),
+                                     QStringLiteral("Test control: <path>=<normal|slow|fail|garbage|empty|drop|endless|crlf|amp|nul>[:<delay ms>]; repeatable."),
                                      QStringLiteral("rule"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
     const QCommandLineOption logFile(QStringLiteral("log"), QStringLiteral("Append the request log to this file instead of stdout."),

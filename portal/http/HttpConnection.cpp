@@ -12,7 +12,8 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
     m_peer = m_socket->peerAddress().toString();
     m_clock.start();
     m_idle.setSingleShot(true);
-    m_idle.setInterval(server->idleTimeout());
+    // Until its head is complete a client gets the shorter head timeout.
+    m_idle.setInterval(qMin(server->idleTimeout(), server->headTimeout()));
     connect(&m_idle, &QTimer::timeout, this, [this] {
         if (!m_answered && !m_received.isEmpty()) {
             respond(HttpResponse::text(408, "Request timeout\n"));
@@ -31,6 +32,12 @@ HttpConnection::~HttpConnection()
 {
     if (m_status != 0)
         m_server->writeLogLine(m_peer, m_request, m_status, m_bytes, m_clock.elapsed());
+}
+
+void HttpConnection::cutOff()
+{
+    m_socket->abort();
+    finish();
 }
 
 void HttpConnection::readHead()
@@ -57,7 +64,9 @@ void HttpConnection::readHead()
 void HttpConnection::respond(const HttpResponse &response)
 {
     m_answered = true;
+    m_server->headDone(this);
     m_idle.stop();
+    m_idle.setInterval(m_server->idleTimeout());
     if (response.delayMs > 0)
         QTimer::singleShot(response.delayMs, this, [this, response] { send(response); });
     else
@@ -77,7 +86,8 @@ void HttpConnection::send(const HttpResponse &response)
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + HttpReasonPhrase(response.status) + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.bodyLength()) + "\r\n";
+    if (!response.endless)
+        head += "Content-Length: " + QByteArray::number(response.bodyLength()) + "\r\n";
     head += "Connection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n";
     for (const auto &header : response.headers)
         head += header.first + ": " + header.second + "\r\n";
@@ -85,6 +95,11 @@ void HttpConnection::send(const HttpResponse &response)
     m_socket->write(head);
 
     const bool withBody = !m_request.isHead();
+    if (withBody && response.endless) {
+        m_endless = true;
+        pumpFile();
+        return;
+    }
     if (withBody && response.filePath.isEmpty()) {
         m_socket->write(response.body);
         m_bytes = response.body.size();
@@ -104,6 +119,15 @@ void HttpConnection::send(const HttpResponse &response)
 
 void HttpConnection::pumpFile()
 {
+    if (m_endless) {
+        // Goes on for as long as the client takes it.
+        while (m_socket->bytesToWrite() <= HttpLimits::FileChunk) {
+            m_idle.start();
+            m_bytes += HttpLimits::FileChunk;
+            m_socket->write(QByteArray(HttpLimits::FileChunk, 'x'));
+        }
+        return;
+    }
     if (!m_file.isOpen())
         return;
     if (m_socket->bytesToWrite() > HttpLimits::FileChunk)
@@ -128,6 +152,7 @@ void HttpConnection::pumpFile()
 
 void HttpConnection::finish()
 {
+    m_server->headDone(this);
     m_idle.stop();
     deleteLater();
 }

@@ -19,6 +19,11 @@ public:
     HttpConnection(QTcpSocket *socket, HttpServer *server);
     ~HttpConnection() override;
 
+    // The client's address.
+    QString peer() const { return m_peer; }
+    // Ends the connection at once, without an answer (to make room for others).
+    void cutOff();
+
 private:
     void readHead();
     void respond(const HttpResponse &response);
@@ -36,6 +41,7 @@ private:
     QElapsedTimer m_clock;
     QFile m_file;
     qint64 m_fileLeft = 0;
+    bool m_endless = false;
     int m_status = 0;
     qint64 m_bytes = 0;
 };

@@ -31,6 +31,7 @@ struct HttpResponse
     qint64 fileLength = 0;
     int delayMs = 0;                // test control: answer only after this many milliseconds
     bool drop = false;              // test control: close the connection without any answer
+    bool endless = false;           // test control: a body without a length that never ends
 
     void addHeader(const QByteArray &name, const QByteArray &value) { headers.append(qMakePair(name, value)); }
 

@@ -9,7 +9,8 @@
 #include <QTextStream>
 
 HttpServer::HttpServer(Handler handler, QObject *parent)
-    : QObject(parent), m_handler(std::move(handler)), m_idleTimeoutMs(HttpLimits::IdleTimeoutMs)
+    : QObject(parent), m_handler(std::move(handler)), m_idleTimeoutMs(HttpLimits::IdleTimeoutMs),
+      m_headTimeoutMs(HttpLimits::HeadTimeoutMs)
 {
     m_server.setMaxPendingConnections(HttpLimits::MaxConnections);
     connect(&m_server, &QTcpServer::newConnection, this, &HttpServer::acceptConnections);
@@ -41,7 +42,29 @@ void HttpServer::acceptConnections()
         ++m_open;
         auto *connection = new HttpConnection(socket, this);
         connect(connection, &QObject::destroyed, this, [this] { --m_open; });
+        headStarted(connection);
     }
+}
+
+void HttpServer::headStarted(HttpConnection *connection)
+{
+    // One address cannot hold every connection with heads it never finishes: its oldest
+    // unfinished one makes room, so the others (and its own new ones) are still served.
+    QList<HttpConnection *> &waiting = m_waitingHeads[connection->peer()];
+    HttpConnection *oldest = waiting.size() >= HttpLimits::MaxWaitingHeadsPerPeer ? waiting.takeFirst() : nullptr;
+    waiting.append(connection);
+    if (oldest)
+        oldest->cutOff();
+}
+
+void HttpServer::headDone(HttpConnection *connection)
+{
+    const auto found = m_waitingHeads.find(connection->peer());
+    if (found == m_waitingHeads.end())
+        return;
+    found->removeOne(connection);
+    if (found->isEmpty())
+        m_waitingHeads.erase(found);
 }
 
 HttpResponse HttpServer::answer(const HttpRequest &request) const

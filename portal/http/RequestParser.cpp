@@ -40,10 +40,24 @@ bool isOriginForm(const QByteArray &target)
     return true;
 }
 
+// A line feed without a carriage return before it: the head can never end the way
+// HTTP requires, so it is refused at once instead of waiting for the timeout.
+bool hasBareLineFeed(const QByteArray &received)
+{
+    for (int at = received.indexOf('\n'); at >= 0; at = received.indexOf('\n', at + 1)) {
+        if (at == 0 || received.at(at - 1) != '\r')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ParsedHead ParseRequestHead(const QByteArray &received)
 {
+    const int scanned = qMin<qsizetype>(received.size(), HttpLimits::MaxHeaderBlock);
+    if (hasBareLineFeed(received.left(scanned)))
+        return rejected(400);
     const int lineEnd = received.indexOf("\r\n");
     if (lineEnd < 0)
         return received.size() > HttpLimits::MaxRequestLine ? rejected(414) : ParsedHead();
@@ -86,8 +100,8 @@ ParsedHead ParseRequestHead(const QByteArray &received)
             return rejected(400);
         const QByteArray name = line.left(colon).toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
-        if (name == "host" && request.headers.contains(name))
-            return rejected(400); // two Host headers: ambiguous
+        if ((name == "host" || name == "range") && request.headers.contains(name))
+            return rejected(400); // two Host or Range headers: ambiguous
         request.headers.insert(name, value);
     }
     request.host = QString::fromLatin1(request.headers.value("host"));

@@ -38,7 +38,11 @@ QByteArray loginReply(const AccountStore &store, const QByteArray &query)
 QByteArray recoveryReply(AccountStore &store, const QByteArray &query)
 {
     const QString name = DecodeEscaped(QueryValue(query, "user"));
-    if (name.isEmpty() || name.size() > LongestLoginText || !store.accountExists(name))
+    const QString installation = DecodeQueryText(QueryValue(query, "tt"));
+    // Only the installation that registered the account may have a new password; anyone
+    // else learns as much as about an account that does not exist.
+    if (name.isEmpty() || name.size() > LongestLoginText || installation == u"0"
+        || !store.registeredFrom(name, installation))
         return "5";
     const QString password = temporaryPassword();
     if (!store.setPassword(name, password))

@@ -88,6 +88,15 @@ bool AccountStore::installationRegistered(const QString &installationId) const
     return query.exec() && query.next();
 }
 
+bool AccountStore::registeredFrom(const QString &name, const QString &installationId) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("SELECT 1 FROM accounts WHERE name = ? AND installation = ?"));
+    query.addBindValue(name);
+    query.addBindValue(installationId);
+    return !installationId.isEmpty() && query.exec() && query.next();
+}
+
 bool AccountStore::addAccount(const QString &name, const QString &password, const QString &installationId)
 {
     const QByteArray salt = newSalt();

@@ -19,6 +19,8 @@ public:
     bool passwordMatches(const QString &name, const QString &password) const;
     // True when an account was registered from this installation id.
     bool installationRegistered(const QString &installationId) const;
+    // True when the account was registered from this installation id (never for an empty id).
+    bool registeredFrom(const QString &name, const QString &installationId) const;
     // Adds an account (a null installation id for an installation without one); false when the name is taken or the write failed.
     bool addAccount(const QString &name, const QString &password, const QString &installationId);
     // Replaces an account's password.

@@ -91,7 +91,7 @@ HttpResponse Portal::admin(const HttpRequest &request)
         TestControl::Rule rule;
         int defaultDelay = 0;
         if (!TestControl::parseMode(QString::fromLatin1(QueryValue(query, "mode")), rule.mode, defaultDelay))
-            return HttpResponse::text(400, "mode must be normal, slow, fail, garbage, empty or drop\n");
+            return HttpResponse::text(400, "mode must be normal, slow, fail, garbage, empty, drop, endless, crlf, amp or nul\n");
         bool delayGiven = false;
         rule.delayMs = QueryValue(query, "delay").toInt(&delayGiven);
         if (!delayGiven)

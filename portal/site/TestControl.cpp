@@ -15,6 +15,10 @@ const char *modeName(TestControl::Mode mode)
     case TestControl::Garbage: return "garbage";
     case TestControl::Empty: return "empty";
     case TestControl::Drop: return "drop";
+    case TestControl::Endless: return "endless";
+    case TestControl::LineBreak: return "crlf";
+    case TestControl::Separator: return "amp";
+    case TestControl::Nul: return "nul";
     case TestControl::Normal: break;
     }
     return "normal";
@@ -38,6 +42,14 @@ bool TestControl::parseMode(const QString &name, Mode &mode, int &defaultDelay)
         mode = Empty;
     else if (name == u"drop")
         mode = Drop;
+    else if (name == u"endless")
+        mode = Endless;
+    else if (name == u"crlf")
+        mode = LineBreak;
+    else if (name == u"amp")
+        mode = Separator;
+    else if (name == u"nul")
+        mode = Nul;
     else
         return false;
     return true;
@@ -104,6 +116,20 @@ void TestControl::apply(const QString &path, HttpResponse &response) const
         break;
     case Drop:
         response.drop = true;
+        break;
+    case Endless:
+        response = HttpResponse::text(200, QByteArray());
+        response.endless = true;
+        break;
+    case LineBreak:
+        // A forged history line, as a hostile service would try to slip in.
+        response.body.prepend("\r\n666|%u4F2A%u9020|e|http%3A//127.0.0.1/forged.mp4|1|1|0\r\n");
+        break;
+    case Separator:
+        response.body.prepend("&&&");
+        break;
+    case Nul:
+        response.body.prepend(QByteArray(1, '\0'));
         break;
     case Normal:
         break;

@@ -5,11 +5,12 @@
 #include <QString>
 
 // Lets tests make any page or service of the portal misbehave: answer late,
-// fail with an error status, answer garbage or nothing, or drop the connection.
+// fail with an error status, answer garbage or nothing, drop the connection, send a
+// body that never ends, or put a line break, "&&&" or a NUL in front of the normal answer.
 class TestControl
 {
 public:
-    enum Mode { Normal, Fail, Garbage, Empty, Drop };
+    enum Mode { Normal, Fail, Garbage, Empty, Drop, Endless, LineBreak, Separator, Nul };
 
     struct Rule
     {
@@ -19,7 +20,8 @@ public:
 
     // Sets the rule of one path ("h.asp", "tj/dl.asp", "home" for the home page).
     void set(const QString &path, const Rule &rule);
-    // Reads "<path>=<mode>[:<delay ms>]" (modes: normal, slow, fail, garbage, empty, drop). False when malformed.
+    // Reads "<path>=<mode>[:<delay ms>]" (modes: normal, slow, fail, garbage, empty, drop,
+    // endless, crlf, amp, nul). False when malformed.
     bool setFromText(const QString &text);
     void clear();
 

@@ -401,6 +401,24 @@ private slots:
         QCOMPARE(t.users->recoveryLink()->isEnabled(), linkBack);
     }
 
+    // Once a new password was shown, more clicks on the link ask for nothing: another
+    // answer would replace the password the user just read.
+    void recoveryLinkStaysOffOnceAPasswordWasShown()
+    {
+        LoginFixture t;
+        t.f.fake.fetcher.answer = [](const QString &) { return QString("abc,你的密码为:secret"); };
+        t.users->loginAccount()->setText("abc");
+        QLabel *link = t.users->recoveryLink();
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        QCOMPARE(t.f.fake.fetcher.requested.size(), 1);
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        t.users->Label2_Click();
+        QCOMPARE(t.f.fake.fetcher.requested.size(), 1);
+        QCOMPARE(t.f.fake.dialogs.shown.size(), 1);
+        QVERIFY(!link->isEnabled());
+    }
+
     void recoveryNeedsAnAccount()
     {
         LoginFixture t;

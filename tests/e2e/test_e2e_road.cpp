@@ -153,7 +153,8 @@ private slots:
             env.insert("XDG_CONFIG_HOME", home.filePath("config"));
             copy.setProcessEnvironment(env);
             copy.start(QStringLiteral(ZORB_CLIENT_PROGRAM), {argument});
-            QVERIFY(copy.waitForFinished(60000));
+            // The running copy is this process: it must keep taking events to answer.
+            QTRY_COMPARE_WITH_TIMEOUT(copy.state(), QProcess::NotRunning, 60000);
             QCOMPARE(copy.exitCode(), 0);
         };
         secondCopy(clip);

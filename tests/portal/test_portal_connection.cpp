@@ -4,6 +4,7 @@
 #include "http/HttpLimits.h"
 #include "http/HttpServer.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 #include <memory>
 
@@ -15,9 +16,12 @@ namespace {
 class Client
 {
 public:
-    explicit Client(quint16 port)
+    // from: the loopback address the client sends from (127.0.0.N).
+    explicit Client(quint16 port, const QString &from = QString())
     {
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        if (!from.isEmpty())
+            socket.bind(QHostAddress(from));
         socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     }
     bool closedWithin(int ms)
@@ -86,9 +90,11 @@ private slots:
     void connectionsBeyondTheCapAreRefused()
     {
         m_server->setIdleTimeout(10000); // the held connections stay open while the test looks
+        m_server->setHeadTimeout(10000);
         std::vector<std::unique_ptr<Client>> clients;
+        // From many addresses, fewer from each than one address may hold unfinished.
         for (int i = 0; i < HttpLimits::MaxConnections + 5; ++i) {
-            clients.push_back(std::make_unique<Client>(m_server->port()));
+            clients.push_back(std::make_unique<Client>(m_server->port(), QString("127.0.0.%1").arg(2 + i / 16)));
             QTest::qWait(2); // one at a time, so that the kernel's accept queue never overflows
         }
         auto closedCount = [&clients] {
@@ -110,6 +116,62 @@ private slots:
         later.socket.write(getRequest("/again", m_server->port()));
         QVERIFY(later.closedWithin(5000));
         QCOMPARE(parseReply(later.received).body, QByteArray("hello /again"));
+    }
+
+    // One address holding as many half-sent requests as the server takes does not lock
+    // others out, nor its own next request: its oldest unfinished ones make room.
+    void halfSentRequestsOfOneAddressLockNobodyOut()
+    {
+        m_server->setIdleTimeout(15000);
+        m_server->setHeadTimeout(15000);
+        std::vector<std::unique_ptr<Client>> halfSent;
+        for (int i = 0; i < HttpLimits::MaxConnections; ++i) {
+            halfSent.push_back(std::make_unique<Client>(m_server->port()));
+            halfSent.back()->socket.write("GET /never-finished HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+            QTest::qWait(2);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString &from : {QString("127.0.0.1"), QString("127.0.0.7")}) {
+            Client next(m_server->port(), from);
+            next.socket.write(getRequest("/next", m_server->port()));
+            QVERIFY(next.closedWithin(5000));
+            QCOMPARE(parseReply(next.received).body, QByteArray("hello /next"));
+        }
+        QVERIFY2(clock.elapsed() < 3000, "the next request waited for the held ones");
+        int stillOpen = 0;
+        for (auto &client : halfSent)
+            stillOpen += client->socket.state() == QAbstractSocket::ConnectedState;
+        QVERIFY(stillOpen <= HttpLimits::MaxWaitingHeadsPerPeer);
+    }
+
+    // A head must be complete within the head timeout, much shorter than the idle timeout.
+    void headHasItsOwnShorterTimeout()
+    {
+        m_server->setIdleTimeout(10000);
+        m_server->setHeadTimeout(IdleMs);
+        Client client(m_server->port());
+        client.socket.write("GET /slow HTTP/1.1\r\n");
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(client.closedWithin(5000));
+        QVERIFY(clock.elapsed() < 3000);
+        QCOMPARE(parseReply(client.received).status, 408);
+        QVERIFY(HttpLimits::HeadTimeoutMs < HttpLimits::IdleTimeoutMs);
+    }
+
+    // Line feeds without carriage returns are answered at once, not after a timeout.
+    void lineFeedOnlyRequestIsAnsweredAtOnce()
+    {
+        m_server->setIdleTimeout(10000);
+        m_server->setHeadTimeout(10000);
+        Client client(m_server->port());
+        client.socket.write("GET / HTTP/1.1\nHost: 127.0.0.1\n\n");
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(client.closedWithin(5000));
+        QVERIFY(clock.elapsed() < 2000);
+        QCOMPARE(parseReply(client.received).status, 400);
     }
 };
 

@@ -73,6 +73,12 @@ private slots:
         QTest::newRow("header without colon") << QByteArray("GET / HTTP/1.1\r\n" + host + "Broken\r\n\r\n") << 400;
         QTest::newRow("bare LF inside headers") << QByteArray("GET / HTTP/1.1\r\nA: b\nHost: x\r\n\r\n") << 400;
         QTest::newRow("two Host headers") << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: evil\r\n\r\n") << 400;
+        QTest::newRow("two Range headers")
+            << QByteArray("GET /media/a.mp4 HTTP/1.1\r\n" + host + "Range: bytes=0-1\r\nrange: bytes=5-9\r\n\r\n") << 400;
+        // Line feeds alone never make a complete head: refused as soon as they arrive.
+        QTest::newRow("LF-only request, complete") << QByteArray("GET / HTTP/1.1\nHost: 127.0.0.1\n\n") << 400;
+        QTest::newRow("LF-only request line, nothing more yet") << QByteArray("GET / HTTP/1.1\n") << 400;
+        QTest::newRow("LF-only end of head") << QByteArray("GET / HTTP/1.1\r\n" + host + "\n") << 400;
         QTest::newRow("post with body") << QByteArray("POST / HTTP/1.1\r\n" + host + "Content-Length: 5\r\n\r\n") << 413;
         QTest::newRow("chunked body") << QByteArray("GET / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n") << 413;
         QTest::newRow("bad length") << QByteArray("GET / HTTP/1.1\r\n" + host + "Content-Length: -1\r\n\r\n") << 400;

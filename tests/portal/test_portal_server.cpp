@@ -320,6 +320,36 @@ private slots:
         QCOMPARE(fetch("/tj/dl.asp?ac=dl&user=abc&mima=abcdef&tt=1").body, QByteArray("0"));
     }
 
+    // The hostile answers the client's tests need: a line break, "&&&" or a NUL in front
+    // of the normal answer, and a body that never ends.
+    void hostileModes()
+    {
+        const QByteArray normal = fetch("/h.asp?id=101&v=0&v1=1").body;
+        QVERIFY(normal.contains('$'));
+        const QList<QPair<QByteArray, QByteArray>> prefixes = {
+            {"crlf", "\r\n666|%u4F2A%u9020|e|http%3A//127.0.0.1/forged.mp4|1|1|0\r\n"}, {"amp", "&&&"}, {"nul", QByteArray(1, '\0')}};
+        for (const auto &[mode, prefix] : prefixes) {
+            QCOMPARE(fetch("/admin/control?path=h.asp&mode=" + mode).status, 200);
+            QCOMPARE(fetch("/h.asp?id=101&v=0&v1=1").body, prefix + normal);
+        }
+
+        QCOMPARE(fetch("/admin/control?path=h.asp&mode=endless").status, 200);
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), m_portal.port);
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(getRequest("/h.asp?id=101&v=0&v1=1", m_portal.port));
+        QByteArray raw;
+        while (raw.size() < 2 * 1024 * 1024 && socket.waitForReadyRead(5000))
+            raw += socket.readAll();
+        socket.abort();
+        QVERIFY(raw.size() >= 2 * 1024 * 1024);
+        const RawReply endless = parseReply(raw);
+        QCOMPARE(endless.status, 200);
+        QVERIFY(!endless.headers.contains("content-length"));
+        QCOMPARE(fetch("/admin/reset").body, QByteArray("ok"));
+        verifyAlive();
+    }
+
     void logsOneLinePerRequest()
     {
         fetch("/ad/ban.txt?marker-one");

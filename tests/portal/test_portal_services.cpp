@@ -216,6 +216,29 @@ private slots:
         QCOMPARE(reply("/tj/dl.asp?ac=dl&user=" + esc(QStringLiteral("王小明")) + "&mima=" + fresh + "&tt=A1"), QByteArray("1"));
     }
 
+    // Knowing an account's name is not enough: only the installation that registered it
+    // gets a new password; anyone else hears "unknown account" and the password stays.
+    void passwordRecoveryOnlyForTheRegisteringInstallation_data()
+    {
+        QTest::addColumn<QByteArray>("tt");
+        QTest::newRow("another installation") << QByteArray("B2");
+        QTest::newRow("no installation id") << QByteArray("0");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("missing") << QByteArray("-");
+        QTest::newRow("same id in other letters") << QByteArray("a1");
+    }
+    void passwordRecoveryOnlyForTheRegisteringInstallation()
+    {
+        QFETCH(QByteArray, tt);
+        QCOMPARE(reply("/tj/reg.asp?user=zhangsan&mima=keepthis1&tt=A1"), QByteArray("0"));
+        QCOMPARE(reply("/tj/reg.asp?user=nobodys&mima=keepthis2&tt=0"), QByteArray("0"));
+        const QByteArray ttPart = tt == "-" ? QByteArray() : "&tt=" + tt;
+        QCOMPARE(reply("/tj/dl.asp?ac=zz&user=zhangsan" + ttPart), QByteArray("5"));
+        QCOMPARE(reply("/tj/dl.asp?ac=zz&user=nobodys" + ttPart), QByteArray("5"));
+        QCOMPARE(reply("/tj/dl.asp?ac=dl&user=zhangsan&mima=keepthis1&tt=A1"), QByteArray("1"));
+        QCOMPARE(reply("/tj/dl.asp?ac=dl&user=nobodys&mima=keepthis2&tt=0"), QByteArray("1"));
+    }
+
     void unknownAccountActionIsNoCode()
     {
         const QByteArray answer = reply("/tj/dl.asp?ac=xx&user=lisi");
