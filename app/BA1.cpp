@@ -18,6 +18,7 @@
 #include "playback/Continuation.h"
 #include "playback/MediaStart.h"
 #include "playback/PlayerAreaLayout.h"
+#include "playback/FileDrops.h"
 #include "playback/SeekVolumeKeys.h"
 #include "shell/WindowMemory.h"
 #include "playback/StatusMonitor.h"
@@ -283,6 +284,9 @@ void BA1::buildPlayback()
     m_layout->setPlayerAreaLayout([this] { m_playerLayout->layout(); });
     m_mediaStart = std::make_unique<MediaStart>(w, m_state, m_history, *m_layout, *m_titleBar, *m_transport);
     m_transport->setMediaStart(m_mediaStart.get());
+    m_fileDrops = std::make_unique<FileDrops>(
+        *this, [this](const QString &path) { m_mediaStart->playLocalFile(path, 0, true); },
+        [this](const QString &notice) { m_monitor->ShowTrayBalloon(notice); });
 
     for (PictureButton *button : w.bo_but) {
         connect(button, &PictureButton::clicked, m_transport.get(), &TransportBar::bo_but_Click);

@@ -23,6 +23,7 @@ class MediaStart;
 class PlayerAreaLayout;
 class SeekVolumeKeys;
 class WindowMemory;
+class FileDrops;
 class StatusMonitor;
 class TransportBar;
 class HistoryStore;
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<StatusMonitor> m_monitor;
     std::unique_ptr<SeekVolumeKeys> m_seekKeys;
     std::unique_ptr<WindowMemory> m_windowMemory;
+    std::unique_ptr<FileDrops> m_fileDrops;
     std::unique_ptr<PlayerAreaLayout> m_playerLayout;
     std::unique_ptr<MediaStart> m_mediaStart;
     std::unique_ptr<LinkRouter> m_router;

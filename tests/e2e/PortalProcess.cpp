@@ -1,5 +1,7 @@
 #include "PortalProcess.h"
 
+#include <QDir>
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -48,6 +50,12 @@ void PortalProcess::stop()
 QString PortalProcess::mediaFolder()
 {
     return QStringLiteral(ZORB_PORTAL_DATA) + QStringLiteral("/media");
+}
+
+QString PortalProcess::firstClip(const QString &suffix)
+{
+    const QStringList clips = QDir(mediaFolder()).entryList({"*" + suffix}, QDir::Files, QDir::Name);
+    return clips.isEmpty() ? QString() : mediaFolder() + '/' + clips.first();
 }
 
 QByteArray FetchForTest(const QString &url)

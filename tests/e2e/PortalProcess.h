@@ -17,6 +17,8 @@ public:
     QString baseUrl() const { return m_baseUrl; }
     // The folder of the generated clips.
     static QString mediaFolder();
+    // The first generated clip whose name ends with `suffix` (".mp4", ".webm"); "" when none.
+    static QString firstClip(const QString &suffix);
     // Ends the portal (a dead portal for error paths).
     void stop();
 

@@ -11,8 +11,10 @@
 
 #include <memory>
 
-RealWindow::RealWindow(const QString &serviceUrl)
+RealWindow::RealWindow(const QString &serviceUrl, const QByteArray &config)
 {
+    if (!config.isEmpty())
+        home.write("config.ini", config);
     qputenv("ZORBIDUD_SERVICE_URL", serviceUrl.toUtf8());
     qputenv("XDG_DATA_HOME", home.file("xdg-data").toUtf8());
     qputenv("XDG_CONFIG_HOME", home.file("xdg-config").toUtf8());

@@ -11,8 +11,9 @@ class BA1;
 // The client started on its real engines in a fresh application folder. The message
 // boxes and the power-off are the test's (a test never powers the machine off).
 struct RealWindow {
-    // Starts the client against the portal at `serviceUrl`.
-    explicit RealWindow(const QString &serviceUrl);
+    // Starts the client against the portal at `serviceUrl`, with `config` as its config.ini
+    // when given (as left by an earlier run).
+    explicit RealWindow(const QString &serviceUrl, const QByteArray &config = QByteArray());
     ~RealWindow();
 
     BA1 &window();

@@ -20,15 +20,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-namespace {
-
-QString firstClip(const QString &suffix)
-{
-    const QStringList clips = QDir(PortalProcess::mediaFolder()).entryList({"*" + suffix}, QDir::Files, QDir::Name);
-    return clips.isEmpty() ? QString() : PortalProcess::mediaFolder() + '/' + clips.first();
-}
-
-} // namespace
 
 class TestEndToEndPlayback : public QObject
 {
@@ -57,7 +48,7 @@ private slots:
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
         MainWidgets &w = window.widgets();
-        const QString clip = firstClip(".mp4");
+        const QString clip = PortalProcess::firstClip(".mp4");
         QVERIFY2(!clip.isEmpty(), qPrintable(PortalProcess::mediaFolder()));
         client.dialogs.fileToChoose = clip;
         window.transport().bo_but_Click(4);
