@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,36 +50,58 @@ BA3::BA3(QWidget *mainWindow, const QString &settingsPath)
     setObjectName("BA3");
     setWindowTitle("软件设置");
     setWindowIcon(mainWindow->windowIcon());
-    setFixedSize(330, 320);
     buildPages();
     d_z_Click(0);
+    adjustSize();
     hide();
 }
 
 void BA3::buildPages()
 {
+    // Laid out by the text's own size, so that every box reads whole at any font and scale.
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 8, 16, 12);
+    root->setSpacing(8);
+
+    auto *tabRow = new QHBoxLayout;
+    tabRow->setSpacing(4);
     for (int tab = 0; tab < 2; ++tab) {
-        m_tabs[tab] = new QLabel(QString::fromUtf8(TabCaptions[tab]) + u'\n', this);
+        // The caption carries a line break after the text; the label shows the text centred.
+        const QString caption = QString::fromUtf8(TabCaptions[tab]) + u'\n';
+        m_tabs[tab] = new QLabel(caption.trimmed(), this);
         m_tabs[tab]->setObjectName(QStringLiteral("d_z_%1").arg(tab));
         m_tabs[tab]->setAlignment(Qt::AlignCenter);
-        m_tabs[tab]->setGeometry(16 + tab * 80, 6, 76, 28);
+        m_tabs[tab]->setMinimumSize(m_tabs[tab]->sizeHint() + QSize(24, 12));
         m_tabs[tab]->installEventFilter(this);
+        tabRow->addWidget(m_tabs[tab]);
     }
+    tabRow->addStretch();
+    root->addLayout(tabRow);
+
+    // The page's heading: the caption of the selected tab.
     m_header = new QLabel(this);
     m_header->setObjectName("bb");
-    m_header->setGeometry(190, 10, 120, 20);
+    QFont heading = m_header->font();
+    heading.setBold(true);
+    m_header->setFont(heading);
+    root->addWidget(m_header);
 
+    m_pageStack = new QStackedLayout;
     for (int page = 0; page < 2; ++page) {
         m_pages[page] = new QWidget(this);
         m_pages[page]->setObjectName(QStringLiteral("P1_%1").arg(page));
-        m_pages[page]->setGeometry(16, 40, 298, 218);
+        m_pageStack->addWidget(m_pages[page]);
     }
+    root->addLayout(m_pageStack);
+
     auto *about = new QVBoxLayout(m_pages[0]);
+    about->setContentsMargins(0, 0, 0, 0);
     for (const char *line : AboutLines)
         about->addWidget(new QLabel(QString::fromUtf8(line), m_pages[0]));
     about->addStretch();
 
     auto *settings = new QVBoxLayout(m_pages[1]);
+    settings->setContentsMargins(0, 0, 0, 0);
     auto *playFrame = new QGroupBox(QStringLiteral("播放设置"), m_pages[1]);
     auto *playBoxes = new QVBoxLayout(playFrame);
     for (int i = 0; i < 9; ++i) {
@@ -87,23 +110,27 @@ void BA3::buildPages()
     }
     for (int i : {1, 2, 3, 4})
         playBoxes->addWidget(m_boxes[i]);
+    settings->addWidget(playFrame);
     for (int i : {0, 5, 6, 7, 8})
         settings->addWidget(m_boxes[i]);
-    settings->insertWidget(0, playFrame);
+    settings->addStretch();
 
     const struct {
         const char *name, *caption;
         void (BA3::*action)();
-        int x;
-    } buttons[] = {{"cmdOK", "确定", &BA3::cmdOK_Click, 76},
-                   {"cmdCancel", "取消", &BA3::cmdCancel_Click, 160},
-                   {"cmdApply", "应用(&A)", &BA3::cmdApply_Click, 244}};
+    } buttons[] = {{"cmdOK", "确定", &BA3::cmdOK_Click},
+                   {"cmdCancel", "取消", &BA3::cmdCancel_Click},
+                   {"cmdApply", "应用(&A)", &BA3::cmdApply_Click}};
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
     for (const auto &b : buttons) {
         auto *button = new QPushButton(QString::fromUtf8(b.caption), this);
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(b.x, 276, 72, 28);
         connect(button, &QPushButton::clicked, this, b.action);
+        buttonRow->addWidget(button);
     }
+    root->addLayout(buttonRow);
+    root->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void BA3::loadBoxes()
@@ -123,9 +150,7 @@ void BA3::d_z_Click(int tab)
     for (QLabel *label : m_tabs)
         setColours(label, Qt::white, Qt::black);
     setColours(m_tabs[tab], palette().color(QPalette::Highlight), Qt::white);
-    for (QWidget *page : m_pages)
-        page->hide();
-    m_pages[tab]->show();
+    m_pageStack->setCurrentIndex(tab);  // hides the other page
     m_header->setText(QString::fromUtf8(TabCaptions[tab]));
 }
 

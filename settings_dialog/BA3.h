@@ -6,6 +6,7 @@ class PopupMenus;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QStackedLayout;
 class TransportBar;
 struct MainWidgets;
 
@@ -56,4 +57,5 @@ private:
     std::array<QWidget *, 2> m_pages{};
     std::array<QCheckBox *, 9> m_boxes{};
     QLabel *m_header = nullptr;
+    QStackedLayout *m_pageStack = nullptr;
 };

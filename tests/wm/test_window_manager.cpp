@@ -16,6 +16,7 @@
 #include "shell/PopupMenus.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <functional>
 
@@ -189,6 +190,46 @@ private slots:
             owned->close();
             QTRY_VERIFY(!opening.opened() || !opening.opened()->isVisible());
         }
+    }
+
+    void everySettingsBoxReadsWholeAndTakesItsOwnClick()
+    {
+        ShownWindow win;
+        BA1 *window = win.window.get();
+        PopupMenus &menus = window->menus();
+        click(win.w().npc[5], QPoint(12, 9));
+        QTRY_VERIFY(menus.r_m->isVisible());
+        click(menus.r_m, menus.r_m->actionGeometry(menus.shezhi).center());
+        BA3 &settings = window->settingsWindow();
+        QTRY_VERIFY(settings.isVisible() && settings.page(1)->isVisible());
+        QTest::qWait(200);
+        QVERIFY(window->screen()->availableGeometry().contains(settings.frameGeometry()));
+        QList<QRect> places;
+        for (int i = 0; i < 9; ++i) {
+            QCheckBox *box = settings.box(i);
+            const QRect place(box->mapTo(&settings, QPoint(0, 0)), box->size());
+            QVERIFY2(settings.rect().contains(place), qPrintable(box->text()));
+            QVERIFY2(box->width() >= box->sizeHint().width() && box->height() >= box->sizeHint().height(),
+                     qPrintable(box->text()));
+            for (const QRect &other : std::as_const(places))
+                QVERIFY2(!place.intersects(other), qPrintable(box->text()));
+            places << place;
+        }
+        for (int i = 0; i < 9; ++i) {
+            QList<bool> before;
+            for (int j = 0; j < 9; ++j)
+                before << settings.box(j)->isChecked();
+            click(settings.box(i), QPoint(settings.box(i)->sizeHint().width() / 2, settings.box(i)->height() / 2));
+            QTRY_COMPARE(settings.box(i)->isChecked(), !before[i]);
+            for (int j = 0; j < 9; ++j)
+                QCOMPARE(settings.box(j)->isChecked(), j == i ? !before[j] : before[j]);
+        }
+        // The tabs read their captions once; the page's heading names the page.
+        QCOMPARE(settings.findChild<QLabel *>("d_z_1")->text(), QStringLiteral("软件设置"));
+        QCOMPARE(settings.header(), QStringLiteral("软件设置"));
+        QLabel *tab = settings.findChild<QLabel *>("d_z_1");
+        const QRect textBox = tab->fontMetrics().boundingRect(tab->rect(), Qt::AlignCenter, tab->text());
+        QVERIFY(qAbs(textBox.center().y() - tab->rect().center().y()) <= 2);
     }
 };
 
