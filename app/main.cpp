@@ -5,6 +5,7 @@
 #include "app/QuitSignals.h"
 #include "app/RealPlatform.h"
 #include "app/Startup.h"
+#include "app/ToolkitLanguage.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("zorbidud");
     // Only the orderly quit ends the program, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
+    UseChineseToolkitTexts();
 
     RealPlatform real;
     // argv holds what Qt left of the arguments, byte for byte.

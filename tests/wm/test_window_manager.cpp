@@ -5,6 +5,8 @@
 #include "MainWindowFixture.h"
 #include "WmKit.h"
 #include "app/BA1.h"
+#include "app/ToolkitLanguage.h"
+#include "platform/qt/QtDialogs.h"
 #include "shell/BorderlessFrame.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
@@ -16,6 +18,8 @@
 #include "shell/PopupMenus.h"
 
 #include <QAction>
+#include <QMessageBox>
+#include <QTimer>
 #include <QCheckBox>
 #include <QMenu>
 #include <functional>
@@ -230,6 +234,36 @@ private slots:
         QLabel *tab = settings.findChild<QLabel *>("d_z_1");
         const QRect textBox = tab->fontMetrics().boundingRect(tab->rect(), Qt::AlignCenter, tab->text());
         QVERIFY(qAbs(textBox.center().y() - tab->rect().center().y()) <= 2);
+    }
+
+    void messageBoxesSpeakChineseUnderTheirOwnTitles()
+    {
+        QVERIFY2(UseChineseToolkitTexts(), "Qt's Chinese translations (qt6-translations-l10n) are missing");
+        QtDialogs dialogs;
+        QStringList buttons;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QMessageBox *box = nullptr;
+            for (int i = 0; i < 200 && !box; ++i) {
+                QTest::qWait(25);
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *candidate = qobject_cast<QMessageBox *>(top); candidate && candidate->isVisible())
+                        box = candidate;
+            }
+            if (!box)
+                return;
+            QTest::qWait(200);
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            title = xprop(box->winId(), "_NET_WM_NAME");
+            QAbstractButton *no = box->button(QMessageBox::No);
+            click(no, no->rect().center());
+        });
+        const bool yes = dialogs.askYesNo(QStringLiteral("提示："), QStringLiteral("关闭 Zorbidud 最小化到托盘吗？"));
+        QVERIFY(!yes);
+        QVERIFY2(buttons.size() == 2 && buttons.join(u' ').contains(QStringLiteral("是"))
+                     && buttons.join(u' ').contains(QStringLiteral("否")), qPrintable(buttons.join(u' ')));
+        QCOMPARE(title, QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"提示：\""));
     }
 };
 
