@@ -1,4 +1,5 @@
 #include "accounts/LoginWindow.h"
+#include "shell/ReadableText.h"
 
 #include "accounts/AccountRequests.h"
 #include "app/ServiceAddresses.h"
@@ -50,12 +51,6 @@ const QString SubmittingCaption = QStringLiteral("正在提交注册.");
 const QString AccountHint = QStringLiteral("可用字母,数字,汉字,3-10位");
 const QString PasswordHint = QStringLiteral("长度6-16位");
 
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
 
 QWidget *addPanel(const char *name, QWidget *window)
 {
@@ -121,7 +116,7 @@ void LoginWindow::buildLoginPanel()
     Label2->setObjectName(QStringLiteral("Label2"));
     for (QLabel *link : {Label1, Label2}) {
         link->setCursor(Qt::PointingHandCursor);
-        setTextColour(link, Qt::blue);
+        SetReadableTextColour(link, Qt::blue);
         link->installEventFilter(this);
     }
 }
@@ -275,7 +270,7 @@ void LoginWindow::ShowUserName(MainWidgets &mainWidgets, const QString &account)
     mainWidgets.denglu[1]->hide();
     QLabel *name = mainWidgets.denglu[0];
     name->setText(FitDisplayWidth(account, 16));
-    setTextColour(name, UserNameColour);
+    SetReadableTextColour(name, UserNameColour);
     name->adjustSize();
 }
 
@@ -283,7 +278,7 @@ void LoginWindow::setHint(int i, const QString &text, bool error)
 {
     tyh[i]->setText(text);
     tyh[i]->adjustSize();
-    setTextColour(tyh[i], error ? ErrorColour : HintColour);
+    SetReadableTextColour(tyh[i], error ? ErrorColour : HintColour);
 }
 
 void LoginWindow::checkAccountHint()

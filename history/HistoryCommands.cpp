@@ -1,4 +1,5 @@
 #include "history/HistoryCommands.h"
+#include "shell/ReadableText.h"
 
 #include "app/MainState.h"
 #include "app/TextNumber.h"
@@ -68,9 +69,7 @@ bool HistoryCommands::clearList(const QString &fileName)
 
 void HistoryCommands::qk_Click()
 {
-    QPalette palette = w.qk->palette();
-    palette.setColor(QPalette::WindowText, QColor(90, 90, 90));
-    w.qk->setPalette(palette);
+    SetReadableTextColour(w.qk, QColor(90, 90, 90));
     if (!localListInView()) {
         if (m_listTools)
             m_listTools->popup(QCursor::pos());

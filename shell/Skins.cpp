@@ -1,4 +1,5 @@
 #include "shell/Skins.h"
+#include "shell/ReadableText.h"
 
 #include "app/settings/Settings.h"
 #include "resources/skins/SkinArt.h"
@@ -69,6 +70,7 @@ void Skins::p_p(int skin)
         setBackground(button, colours.panel);
     setBackground(w.bo_foot, colours.panel);
     setBackground(w.yin, colours.panel);
+    RefreshReadableColours(w.window);
     if (m_repaintOthers)
         m_repaintOthers();
 }

@@ -1,5 +1,7 @@
 #include "shell/TitleBar.h"
 
+#include "shell/ReadableText.h"
+
 #include "app/MainState.h"
 #include "app/settings/Settings.h"
 #include "platform/Dialogs.h"
@@ -29,12 +31,6 @@ struct Cell {
 const QSize ButtonSizes[13] = {{24, 19}, {24, 19}, {33, 19}, {21, 19}, {21, 19}, {24, 19}, {6, 83},
                                {10, 10}, {120, 32}, {120, 32}, {161, 25}, {57, 20}, {57, 20}};
 
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -89,8 +85,8 @@ void TitleBar::npc_Hover(int i, bool inside, const QPoint &)
 
 void TitleBar::resetLabelColours()
 {
-    setTextColour(w.jbi, Blue);
-    setTextColour(w.qk, Grey);
+    SetReadableTextColour(w.jbi, Blue);
+    SetReadableTextColour(w.qk, Grey);
 }
 
 void TitleBar::popMenu(QMenu *menu, int i)
@@ -241,7 +237,8 @@ void TitleBar::PaintButtons()
 {
     for (int i : {0, 1, 2, 5, 3, 4})
         setNormalImage(i);
-    w.npc[7]->setImage(w.ppt[4], QRect(50, 0, 50, 20));
+    // The user-box toggle keeps the glyph of its state (the strip has no 50 x 20 block to show).
+    w.npc[7]->setImage(w.ppt[4], QRect(w.npc[7]->toolTip().contains(QStringLiteral("打开")) ? 20 : 30, 0, 10, 10));
     w.npc[8]->setImage(w.ppt[7], QRect(0, 0, 120, 32));
     w.npc[9]->setImage(w.ppt[7], QRect(120, 0, 120, 32));
     w.npc[10]->setImage(w.ppt[10].isNull() ? QPixmap() : w.ppt[10].copy(0, 0, 3, 25).scaled(163, 25));
@@ -253,17 +250,17 @@ void TitleBar::surfaceHovered(QWidget *widget)
 {
     w.window->setCursor(Qt::ArrowCursor);
     if (widget == w.jbi) {
-        setTextColour(w.jbi, DarkRed);
+        SetReadableTextColour(w.jbi, DarkRed);
     } else if (widget == w.qk) {
-        setTextColour(w.qk, DarkRed);
+        SetReadableTextColour(w.qk, DarkRed);
     } else if (widget == w.bo_foot) {
         resetLabelColours();
     } else if (widget == w.shan) {
-        setTextColour(w.qk, Grey);
+        SetReadableTextColour(w.qk, Grey);
     } else if (widget == w.window) {
         resetLabelColours();
     } else if (widget && widget->objectName() == QStringLiteral("bo_ad")) {
-        setTextColour(w.jbi, Blue);
+        SetReadableTextColour(w.jbi, Blue);
     }
 }
 

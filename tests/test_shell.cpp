@@ -12,6 +12,7 @@
 #include "shell/BorderlessFrame.h"
 #include "shell/PictureButton.h"
 #include "shell/PopupMenus.h"
+#include "shell/ReadableText.h"
 #include "shell/ShellLayout.h"
 #include "shell/Skins.h"
 #include "shell/TitleBar.h"
@@ -416,7 +417,10 @@ private slots:
         QTRY_VERIFY(!win.window->timer3().isActive());
         QCOMPARE(win.w().denglu[0]->text(), QString(8, QChar(0x5927)));
         QVERIFY(!win.w().denglu[1]->isVisible());
-        QCOMPARE(win.w().denglu[0]->palette().color(QPalette::WindowText), QColor(128, 128, 0));
+        // Olive, as dark as its panel needs to read.
+        const QColor name = win.w().denglu[0]->palette().color(QPalette::WindowText);
+        QCOMPARE(name, ReadableColour(QColor(128, 128, 0), win.w().u_k->palette().color(QPalette::Window)));
+        QVERIFY(ContrastRatio(name, win.w().u_k->palette().color(QPalette::Window)) >= 4.5);
     }
 
     void quittingKeepsThePositionOfWhatPlays()
@@ -576,6 +580,24 @@ private slots:
         Window win;
         win.window->i_pp_Click(1);
         QCOMPARE(win.fake.dialogs.shown, QStringList{"Zorbidud|游戏功能暂未推出。"});
+    }
+
+    void namedTextsReadInEverySkinAndTheUserBoxToggleKeepsItsGlyph()
+    {
+        Window win(QByteArray("[User]\r\nu_name=pinkreader\r\n"));
+        MainWidgets &w = win.w();
+        QTRY_VERIFY(!win.window->timer3().isActive());
+        for (int skin : {3, 0, 1, 2, 3}) {
+            win.window->skins().p_p(skin);
+            win.window->titleBar().npc_Click(12);   // "∴ 清空列表"
+            for (QLabel *label : {w.denglu[0], w.qk}) {
+                const double contrast = ContrastRatio(label->palette().color(QPalette::WindowText), BackgroundBehind(label));
+                QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 in skin %2: %3").arg(label->text()).arg(skin).arg(contrast)));
+            }
+            // After a skin change at run time the toggle shows its whole 10 x 10 state glyph.
+            QCOMPARE(w.npc[7]->imageX(), 30);
+            QCOMPARE(w.npc[7]->image().size(), QSize(10, 10));
+        }
     }
 };
 

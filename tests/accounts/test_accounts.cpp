@@ -1,5 +1,6 @@
 // User accounts: the portal's account requests and answers, the input rules, and the login
 // window's panels, hints, buttons and what a login or registration changes in the main window.
+#include "shell/ReadableText.h"
 #include "MainWindowFixture.h"
 #include "accounts/AccountRequests.h"
 #include "accounts/LoginWindow.h"
@@ -192,7 +193,7 @@ private slots:
         QVERIFY(t.f.w().denglu[1]->isHidden());
         QCOMPARE(t.f.w().denglu[0]->text(), FitDisplayWidth(account, 16));
         QCOMPARE(t.f.w().denglu[0]->text(), QString("张三李四王五赵六"));
-        QCOMPARE(textColour(t.f.w().denglu[0]), Olive);
+        QCOMPARE(textColour(t.f.w().denglu[0]), ReadableColour(Olive, BackgroundBehind(t.f.w().denglu[0])));
         QVERIFY(t.closed());
     }
 
@@ -271,7 +272,7 @@ private slots:
         QCOMPARE(t.f.setting("User", "u_name"), QString("新用户_1"));
         QVERIFY(t.f.w().denglu[1]->isHidden());
         QCOMPARE(t.f.w().denglu[0]->text(), QString("新用户_1"));
-        QCOMPARE(textColour(t.f.w().denglu[0]), Olive);
+        QCOMPARE(textColour(t.f.w().denglu[0]), ReadableColour(Olive, BackgroundBehind(t.f.w().denglu[0])));
         QVERIFY(t.closed());
     }
 

@@ -1,5 +1,6 @@
 // Clearing the history lists, opening the download folder, the task-list menu's commands
 // and deleting the files a network entry left in the download folders.
+#include "shell/ReadableText.h"
 #include "MainWindowFixture.h"
 #include "app/settings/Settings.h"
 #include "history/DownloadFiles.h"
@@ -362,7 +363,7 @@ private slots:
 
         c.commands->qk_Click();
 
-        QCOMPARE(c.f.w().qk->palette().color(QPalette::WindowText), QColor(90, 90, 90));
+        QCOMPARE(c.f.w().qk->palette().color(QPalette::WindowText), ReadableColour(QColor(90, 90, 90), BackgroundBehind(c.f.w().qk)));
         QMenu *tools = c.f.window->menus().c_fie;
         QCOMPARE(c.home().read("date.dat"), network);
         if (!localInView) {
