@@ -40,12 +40,15 @@ bool isOriginForm(const QByteArray &target)
     return true;
 }
 
-// A line feed without a carriage return before it: the head can never end the way
-// HTTP requires, so it is refused at once instead of waiting for the timeout.
-bool hasBareLineFeed(const QByteArray &received)
+// A line feed without a carriage return before it, or a carriage return without a line
+// feed after it: the head can never end the way HTTP requires (and a value could hide a
+// line break), so it is refused at once instead of waiting for the timeout.
+bool hasBareLineEnd(const QByteArray &received)
 {
-    for (int at = received.indexOf('\n'); at >= 0; at = received.indexOf('\n', at + 1)) {
-        if (at == 0 || received.at(at - 1) != '\r')
+    for (qsizetype at = 0; at < received.size(); ++at) {
+        if (received.at(at) == '\n' && (at == 0 || received.at(at - 1) != '\r'))
+            return true;
+        if (received.at(at) == '\r' && at + 1 < received.size() && received.at(at + 1) != '\n')
             return true;
     }
     return false;
@@ -55,8 +58,10 @@ bool hasBareLineFeed(const QByteArray &received)
 
 ParsedHead ParseRequestHead(const QByteArray &received)
 {
-    const int scanned = qMin<qsizetype>(received.size(), HttpLimits::MaxHeaderBlock);
-    if (hasBareLineFeed(received.left(scanned)))
+    // Only the head counts: whatever follows its end is not read.
+    const qsizetype end = received.indexOf("\r\n\r\n");
+    const qsizetype scanned = qMin<qsizetype>(end >= 0 ? end + 4 : received.size(), HttpLimits::MaxHeaderBlock);
+    if (hasBareLineEnd(received.left(scanned)))
         return rejected(400);
     const int lineEnd = received.indexOf("\r\n");
     if (lineEnd < 0)

@@ -78,6 +78,7 @@ private slots:
         // Line feeds alone never make a complete head: refused as soon as they arrive.
         QTest::newRow("LF-only request, complete") << QByteArray("GET / HTTP/1.1\nHost: 127.0.0.1\n\n") << 400;
         QTest::newRow("LF-only request line, nothing more yet") << QByteArray("GET / HTTP/1.1\n") << 400;
+        QTest::newRow("bare CR inside a header") << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\rX: y\r\n\r\n") << 400;
         QTest::newRow("LF-only end of head") << QByteArray("GET / HTTP/1.1\r\n" + host + "\n") << 400;
         QTest::newRow("post with body") << QByteArray("POST / HTTP/1.1\r\n" + host + "Content-Length: 5\r\n\r\n") << 413;
         QTest::newRow("chunked body") << QByteArray("GET / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n") << 413;
