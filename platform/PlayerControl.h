@@ -57,6 +57,9 @@ public:
     virtual void setPosition(int seconds) = 0;
     // One of State.
     virtual int playState() const = 0;
+    // Why the loaded media stopped for good, in words for the status strip (a refused
+    // "qvod://" address, a file the terminal will not overwrite); empty otherwise.
+    virtual QString failure() const = 0;
     // Current download rate in KB/s; 0 when nothing arrives.
     virtual int downloadRate() const = 0;
     // Downloaded share of the media in thousandths (a local file reports 1000).

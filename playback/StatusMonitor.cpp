@@ -122,7 +122,11 @@ void StatusMonitor::Timer1_Timer()
             m_state.StallTicks = 0;
         }
     }
-    if (const auto text = StatusText(m_lastPlayState, true, m_lastDownloadRate, player->mediaRate()))
+    // A media that can never play says why instead of "已停止".
+    const QString failure = m_lastPlayState == PlayerControl::Stopped ? player->failure() : QString();
+    if (!failure.isEmpty())
+        w.zhun->setText(failure);
+    else if (const auto text = StatusText(m_lastPlayState, true, m_lastDownloadRate, player->mediaRate()))
         w.zhun->setText(*text);
 
     showPosition(player->position(), player->duration());

@@ -195,6 +195,28 @@ private slots:
         QVERIFY(f.home.read("date.dat").startsWith("12|%u5927%u8BDD|%u7B2C1%u96C6|" + EscapedAddress.toUtf8() + "|1|5|42\r\n"));
     }
 
+    void playerFailureShowsInsteadOfStopped_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("stopped for good") << int(PlayerControl::Stopped) << "无效的qvod地址：文件名为空" << "无效的qvod地址：文件名为空";
+        QTest::newRow("stopped") << int(PlayerControl::Stopped) << "" << "已停止";
+        QTest::newRow("reconnecting") << int(PlayerControl::Reconnecting) << "stale" << "重连中";
+    }
+    void playerFailureShowsInsteadOfStopped()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        MainWindowFixture f;
+        f.player->media = Address;
+        f.player->state = state;
+        f.player->failureText = failure;
+        f.window->statusMonitor().Timer1_Timer();
+        QCOMPARE(f.w().zhun->text(), shown);
+    }
+
     void refusedAddressesAreNotPlayedNorRecorded_data()
     {
         QTest::addColumn<QString>("address");

@@ -33,6 +33,7 @@ public:
     int position() const override { return pos; }
     void setPosition(int seconds) override { pos = seconds; calls << "seek:" + QString::number(seconds); }
     int playState() const override { return state; }
+    QString failure() const override { return failureText; }
     int downloadRate() const override { return rate; }
     int downloadProgress() const override { return progress; }
     int mediaRate() const override { return bitRate; }
@@ -42,6 +43,7 @@ public:
 
     QString media;
     QString adPage;
+    QString failureText;
     QStringList calls;
     int state = Ready;
     int pos = 0;

@@ -111,6 +111,7 @@ void MpvPlayer::load()
     m_localSize = 0;
     m_duration = m_position = m_lastTime = 0;
     m_pendingStart = 0;
+    m_refusal.clear();
     m_facts.eofReached = false;
     if (QvodAddress::looksLikeQvod(m_url)) {
         loadQvod();
@@ -154,6 +155,7 @@ void MpvPlayer::loadQvod()
     if (!address.valid || !m_terminal) {
         command({"stop"});
         m_facts.session = Session::Failed;
+        m_refusal = address.valid ? QStringLiteral("无法连接P2P终端") : address.error;
         qWarning("player: refused media address: %s", qPrintable(address.error));
         return;
     }
@@ -311,6 +313,13 @@ int MpvPlayer::playState() const
     PlaybackFacts now = m_facts;
     now.download = m_download ? m_download->phase() : m_feed ? m_feed->phase() : Download::None;
     return playStateFor(now);
+}
+
+QString MpvPlayer::failure() const
+{
+    if (m_feed && !m_feed->refusal().isEmpty())
+        return m_feed->refusal();
+    return m_facts.session == Session::Failed ? m_refusal : QString();
 }
 
 int MpvPlayer::downloadRate() const

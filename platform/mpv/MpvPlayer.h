@@ -42,6 +42,7 @@ public:
     int position() const override;
     void setPosition(int seconds) override;
     int playState() const override;
+    QString failure() const override;
     int downloadRate() const override;
     int downloadProgress() const override;
     int mediaRate() const override;
@@ -84,6 +85,7 @@ private:
     QRect m_windowGeometry;
 
     QString m_url;           // as the caller set it
+    QString m_refusal;       // why a "qvod://" address was refused
     MediaAddress m_address;  // as accepted
     QString m_loaded;        // what libmpv was given
     QByteArray m_pendingLoad; // what libmpv gets once the video surface exists

@@ -374,6 +374,9 @@ void TestMpvPlayer::refusedAddressNeverReachesLibmpv_data()
     QTest::newRow("file URL of a system file") << "file:///etc/passwd";
     QTest::newRow("data") << "data:video/mp4;base64,AAAA";
     QTest::newRow("user and password") << "http://user:pw@127.0.0.1/clip.mp4";
+    QTest::newRow("qvod, short hash") << "qvod://12|abc|clip.mp4|";
+    QTest::newRow("qvod, name with a path") << "qvod://12|" + QString(40, 'a') + "|../clip.mp4|";
+    QTest::newRow("qvod, no terminal to play it") << "qvod://12|" + QString(40, 'a') + "|clip.mp4|";
 }
 
 void TestMpvPlayer::refusedAddressNeverReachesLibmpv()
@@ -393,6 +396,8 @@ void TestMpvPlayer::refusedAddressNeverReachesLibmpv()
     QCOMPARE(m_player->loadedAddress(), QString());
     QCOMPARE(m_player->duration(), 0);
     QCOMPARE(m_player->downloadProgress(), 0);
+    // A "qvod://" address is never tried as anything else, and the player says why.
+    QCOMPARE(m_player->failure().isEmpty(), !address.startsWith("qvod://"));
 }
 
 void TestMpvPlayer::deadAddressEndsNotPlaying()
