@@ -4,7 +4,7 @@
 
 // What the terminal says about one "qvod://" media.
 struct TerminalStatus {
-    enum class State { Metadata, Connecting, Downloading, Complete, Lost };
+    enum class State { Metadata, Connecting, Downloading, Complete, Lost, Failed };
 
     bool answered = false;   // false: no answer (not running), or the terminal does not hold the address
     State state = State::Metadata;
@@ -12,6 +12,7 @@ struct TerminalStatus {
     int progress = 0;        // thousandths
     int peers = 0;
     bool waiting = false;    // a stream read waits for the piece under the play position
+    QString problem;         // why the media failed (Failed), or the tracker's last complaint; "" when none
 };
 
 // The terminal's answer to an added media: where libmpv reads it, and the file it fills.

@@ -24,6 +24,8 @@ TerminalStatus::State stateNamed(const QString &name)
         return State::Complete;
     if (name == QStringLiteral("lost"))
         return State::Lost;
+    if (name == QStringLiteral("failed"))
+        return State::Failed;
     return State::Metadata;
 }
 
@@ -96,6 +98,7 @@ TerminalStatus LocalTerminalLink::status(const QString &address)
     status.progress = qBound(0, answer.value(QStringLiteral("progress")).toInt(), 1000);
     status.peers = answer.value(QStringLiteral("peers")).toInt();
     status.waiting = answer.value(QStringLiteral("waiting")).toBool();
+    status.problem = answer.value(QStringLiteral("problem")).toString();
     return status;
 }
 

@@ -59,9 +59,18 @@ void QvodFeed::poll()
     attach();
 }
 
-PlaybackFacts::Download QvodFeed::phase() const
+QString QvodFeed::refusal() const
 {
     if (!m_refusal.isEmpty())
+        return m_refusal;
+    if (m_attached && m_status.state == TerminalStatus::State::Failed)
+        return m_status.problem.isEmpty() ? QStringLiteral("terminal gave the media up") : m_status.problem;
+    return QString();
+}
+
+PlaybackFacts::Download QvodFeed::phase() const
+{
+    if (!refusal().isEmpty())
         return Download::Failed;
     if (!m_attached)
         return m_lost ? Download::Lost : Download::Connecting;
@@ -70,6 +79,7 @@ PlaybackFacts::Download QvodFeed::phase() const
     case TerminalStatus::State::Connecting: return Download::Connecting;
     case TerminalStatus::State::Complete: return Download::Complete;
     case TerminalStatus::State::Lost: return Download::Reconnecting;
+    case TerminalStatus::State::Failed: return Download::Failed;
     case TerminalStatus::State::Downloading: break;
     }
     return m_status.waiting ? Download::Waiting : Download::Receiving;

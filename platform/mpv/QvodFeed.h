@@ -27,8 +27,8 @@ public:
     qint64 totalBytes() const { return m_address.size; }
     // What libmpv should open: the finished file itself, or the terminal's stream; "" while unknown.
     QString source() const;
-    // The terminal's reason for refusing the media, or "".
-    QString refusal() const { return m_refusal; }
+    // The terminal's reason for refusing the media, or for giving it up; "" while it goes on.
+    QString refusal() const;
 
 signals:
     // The media can be opened (again) from source(); `again` after the terminal came back.

@@ -44,6 +44,7 @@ private slots:
         QTest::newRow("piece under the position missing") << State::Downloading << true << Download::Waiting;
         QTest::newRow("peers lost") << State::Lost << false << Download::Reconnecting;
         QTest::newRow("complete, file not on disk") << State::Complete << false << Download::Complete;
+        QTest::newRow("given up") << State::Failed << false << Download::Failed;
     }
     void phaseFollowsTheTerminal()
     {
@@ -65,6 +66,7 @@ private slots:
         QCOMPARE(feed.phase(), phase);
         QCOMPARE(feed.progressPermille(), 512);
         QCOMPARE(ready.size(), 1);
+        QCOMPARE(feed.refusal().isEmpty(), state != State::Failed);
     }
 
     void finishedMediaPlaysFromItsFile()
