@@ -50,6 +50,7 @@ const QString RegisterCaption = QStringLiteral("确认注册");
 const QString SubmittingCaption = QStringLiteral("正在提交注册.");
 const QString AccountHint = QStringLiteral("可用字母,数字,汉字,3-10位");
 const QString PasswordHint = QStringLiteral("长度6-16位");
+const QString LongestHint = QStringLiteral("●密码不能少于6位不能多于16位");
 
 
 QWidget *addPanel(const char *name, QWidget *window)
@@ -96,7 +97,12 @@ LoginWindow::LoginWindow(MainWidgets &mainWidgets, UrlFetcher &fetcher, Dialogs 
     buildLoginPanel();
     buildRegistrationPanel();
 
-    resize(380, 240);
+    // Wide enough for the longest hint beside the registration boxes (they stand at x 230
+    // of the panel, which starts at x 3).
+    int hintWidth = 0;
+    for (const QString &hint : {AccountHint, PasswordHint, LongestHint})
+        hintWidth = qMax(hintWidth, fontMetrics().horizontalAdvance(hint));
+    resize(qMax(380, 3 + 230 + hintWidth + 14), 240);
     placeWidgets();
     SwitchPanel(Login);
 }
@@ -296,7 +302,7 @@ void LoginWindow::checkPasswordHint()
     if (password.isEmpty())
         setHint(3, QStringLiteral("●密码不能为空"), true);
     else if (!PasswordLengthValid(password))
-        setHint(3, QStringLiteral("●密码不能少于6位不能多于16位"), true);
+        setHint(3, LongestHint, true);
 }
 
 void LoginWindow::zhanghao_GotFocus()

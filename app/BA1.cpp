@@ -58,6 +58,15 @@ QWidget *container(const char *name, QWidget *parent)
     return widget;
 }
 
+// Gives a widget a plain background colour of its own.
+void fillWith(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
 QLabel *label(const char *name, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -235,14 +244,21 @@ void BA1::buildPlayerArea()
     w.zhun = label("zhun", "准备就绪", w.bo_zt);
     w.times = label("times", "00:00 /00:00", w.bo_zt);
     w.times->adjustSize();
+    // The seek track: a dark groove, the downloaded part in grey over it, the played part
+    // in white up to the thumb.
     w.gunt = container("gunt", w.qvod);
     w.gunt->resize(100, 7);
+    fillWith(w.gunt, QColor(72, 72, 72));
     w.huan = label("huan", QString(), w.gunt);
     w.huan->setGeometry(-30, 0, 0, 9);
-    w.huan->setAutoFillBackground(true);
+    fillWith(w.huan, QColor(150, 150, 150));
+    m_played = container("gunt_played", w.gunt);
+    fillWith(m_played, QColor(240, 240, 240));
     w.gunt1 = new PictureButton("gunt1", -1, w.gunt);
     static_cast<PictureButton *>(w.gunt1)->setImage(QPixmap(SkinArt::picturePath(SkinArt::Picture::SeekThumb)));
     w.gunt1->resize(13, 7);
+    w.gunt->installEventFilter(this);
+    w.gunt1->installEventFilter(this);
     w.bo_foot = container("bo_foot", w.qvod);
     w.bo_foot->resize(100, 27);
     for (int i = 0; i < 7; ++i) {
@@ -587,6 +603,10 @@ void BA1::mouseReleaseEvent(QMouseEvent *event)
 bool BA1::eventFilter(QObject *watched, QEvent *event)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
+    if ((watched == w.gunt1 && event->type() == QEvent::Move) || (watched == w.gunt && event->type() == QEvent::Resize)) {
+        m_played->setGeometry(0, 0, w.gunt1->x() + w.gunt1->width() / 2, w.gunt->height());
+        return false;
+    }
     if (event->type() == QEvent::MouseMove) {
         m_titleBar->surfaceHovered(widget);
     } else if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 
 namespace {
@@ -74,9 +75,13 @@ MusicBox::MusicBox(WebViewFactory &webViews, const std::array<QPixmap, 12> &skin
 
     P1 = TooltipPanel::Make(this, &bo_tip);
 
-    resize(300, 420);
-    if (mainWindow)
-        move(mainWindow->geometry().center() - rect().center());
+    const QRect area = screen()->availableGeometry();
+    resize(QSize(300, 420).boundedTo(area.size()));
+    if (mainWindow) {
+        const QPoint centred = mainWindow->geometry().center() - rect().center();
+        move(qBound(area.left(), centred.x(), area.right() - width() + 1),
+             qBound(area.top(), centred.y(), area.bottom() - height() + 1));
+    }
     paintFrame();
     layoutContent();
     m_web->navigate(ServiceBaseUrl() + PagePath);

@@ -40,9 +40,9 @@ void PlayerAreaLayout::layout()
     w.adp->move((w.bo_ad->width() - w.adp->width()) / 2, (w.bo_ad->height() - w.adp->height()) / 2);
     w.next_s->move(w.adp->x(), w.adp->y() + w.adp->height() + 10);
     w.times->move(w.qvod->width() - w.times->width() - 13, 0);
-    // In normal mode the status text has all the room up to the time label, so a longer
-    // text set later shows whole, as a label sizing itself would.
-    const int statusWidth = compact ? 100 : qMax(100, w.times->x() - 13 - 13);
+    // The status text has all the room up to the time label, so a longer text set later
+    // shows whole, as a label sizing itself would.
+    const int statusWidth = qMax(100, w.times->x() - 13 - 13);
     w.zhun->setGeometry(13, 0, statusWidth, w.zhun->height());
 
     const auto &b = w.bo_but;

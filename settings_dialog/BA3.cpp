@@ -5,6 +5,7 @@
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 #include "shell/PopupMenus.h"
+#include "shell/ReadableText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -149,7 +150,8 @@ void BA3::d_z_Click(int tab)
 {
     for (QLabel *label : m_tabs)
         setColours(label, Qt::white, Qt::black);
-    setColours(m_tabs[tab], palette().color(QPalette::Highlight), Qt::white);
+    // The highlight of the desktop, deep enough for the white caption to read.
+    setColours(m_tabs[tab], ReadableColour(palette().color(QPalette::Highlight), Qt::white), Qt::white);
     m_pageStack->setCurrentIndex(tab);  // hides the other page
     m_header->setText(QString::fromUtf8(TabCaptions[tab]));
 }

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr double Readable = 4.5;
+// 4.5:1 is the rule; a little more keeps rounding in the painted colours from falling under it.
+constexpr double Readable = 4.7;
 constexpr char DesignedColour[] = "designedTextColour";
 
 double channel(double c)
@@ -46,8 +47,12 @@ QColor ReadableColour(const QColor &text, const QColor &background)
 QColor BackgroundBehind(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (w->autoFillBackground() || w->isWindow())
+        if (w->autoFillBackground())
             return w->palette().color(w->backgroundRole());
+        if (w->isWindow()) {
+            const QVariant painted = w->property(PaintedSurfaceColour);
+            return painted.isValid() ? painted.value<QColor>() : w->palette().color(w->backgroundRole());
+        }
     }
     return widget->palette().color(QPalette::Window);
 }

@@ -7,11 +7,16 @@ class QWidget;
 double ContrastRatio(const QColor &a, const QColor &b);
 
 // The colour of the same hue, darkened (or lightened on a dark background) just enough to
-// read at 4.5:1 against the background; the colour itself when it already does.
+// read at 4.5:1 against the background, with a small margin; the colour itself when it
+// already does.
 QColor ReadableColour(const QColor &text, const QColor &background);
 
+// A window that paints its surface from pictures names the surface's main colour in this
+// property (a QColor), for the texts that lie on it.
+inline constexpr char PaintedSurfaceColour[] = "paintedSurfaceColour";
+
 // The colour a widget's text is painted on: the background of the nearest widget, itself
-// or an ancestor, that fills its background.
+// or an ancestor, that fills its background, or the window's painted surface colour.
 QColor BackgroundBehind(const QWidget *widget);
 
 // Gives a label its designed text colour, adjusted to read on what lies behind it; the

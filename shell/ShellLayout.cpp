@@ -7,6 +7,7 @@
 #include "shell/FramePieces.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
+#include "shell/ReadableText.h"
 #include "shell/Twips.h"
 
 #include <QFrame>
@@ -106,6 +107,15 @@ void ShellLayout::PaintFrame()
 {
     w.window->update();
     BorderlessFrame::RoundWindowCorners(w.window);
+    // The texts on the frame (title, "x") read on the colour of the band they lie on.
+    if (!w.ppt[0].isNull()) {
+        const QPoint band = m_state.CompactMode == 1 ? QPoint(40, 74) : QPoint(45, 32);
+        const QColor surface = w.ppt[0].toImage().pixelColor(band);
+        if (w.window->property(PaintedSurfaceColour).value<QColor>() != surface) {
+            w.window->setProperty(PaintedSurfaceColour, surface);
+            RefreshReadableColours(w.window);
+        }
+    }
 }
 
 void ShellLayout::paintFrame(QPainter &painter) const

@@ -775,8 +775,8 @@ private slots:
         QCOMPARE(w.adp->pos(), QPoint((w.bo_ad->width() - 130) / 2, (w.bo_ad->height() - 67) / 2));
         QCOMPARE(w.next_s->pos(), QPoint(w.adp->x(), w.adp->y() + 77));
         QCOMPARE(w.zhun->pos(), QPoint(13, 0));
-        if (compact)
-            QCOMPARE(w.zhun->width(), 100);
+        // The status text has the room up to the time label, in compact mode too.
+        QCOMPARE(w.zhun->width(), qMax(100, w.times->x() - 26));
         QCOMPARE(w.times->pos(), QPoint(qw - w.times->width() - 13, 0));
         const auto &b = w.bo_but;
         QCOMPARE(b[0]->pos(), QPoint(2, 1));

@@ -458,10 +458,11 @@ private slots:
     }
     void theFrameIsPaintedFromTheCurrentSkin_data()
     {
-        // A point of the window and the rectangle of the strip its colour must come from.
+        // A point of the window and the rectangle of the strip its colour must come from; an x
+        // below 0 counts from the right edge (the window is as wide as its longest hint needs).
         QTest::addColumn<QPoint>("point");
         QTest::addColumn<QRect>("source");
-        const int W = 380, H = 240;
+        const int W = 0, H = 240;
         QTest::newRow("left edge") << QPoint(1, 120) << QRect(1, 68, 1, 10);
         QTest::newRow("right edge") << QPoint(W - 3, 120) << QRect(77, 78, 1, 10);
         QTest::newRow("bottom edge") << QPoint(190, H - 3) << QRect(35, 105, 10, 1);
@@ -476,7 +477,10 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(QRect, source);
         LoginFixture t;
-        QCOMPARE(t.users->size(), QSize(380, 240));
+        QVERIFY(t.users->width() >= 380);
+        QCOMPARE(t.users->height(), 240);
+        if (point.x() < 0)
+            point.rx() += t.users->width();
         for (int tag : {40, 200}) {
             t.f.w().ppt[0] = placeCodedStrip(tag);
             t.users->F2_Paint();

@@ -3,7 +3,7 @@
 # desktop (Alt+F4) hands back to the main window and the program keeps running; a second
 # copy's hand-off brings the main window to the front restored, also after it was minimised
 # and restored from the desktop. Usage: test_program_under_wm.sh <zorbidud program>
-# (run inside tests/wm/openbox-session).
+# (run inside scripts/openbox-session).
 set -euo pipefail
 client="$1"
 tmp="$(mktemp -d)"

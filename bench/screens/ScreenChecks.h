@@ -1,0 +1,30 @@
+#pragma once
+// What a screenshot of one window can tell: the window lies inside the screen's work area,
+// the settings boxes do not overlap, and the named texts read at 4.5:1 or better against
+// what the screenshot shows behind them.
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+class ScreenChecks
+{
+public:
+    // Saves the screenshot of `window` (with the desktop's frame) as <folder>/<name>.png and
+    // checks it; `texts` are the widgets whose text must read.
+    void shoot(const QString &folder, const QString &name, QWidget *window, const QList<QWidget *> &texts);
+    // Checks that the given boxes of a window lie apart and inside it.
+    void checkApart(const QString &name, QWidget *window, const QList<QWidget *> &boxes);
+
+    // One line per check that failed, and one per check made.
+    QStringList failures() const { return m_failures; }
+    QStringList report() const { return m_report; }
+
+private:
+    void fail(const QString &line);
+
+    QStringList m_failures;
+    QStringList m_report;
+};
