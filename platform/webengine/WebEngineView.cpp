@@ -72,6 +72,10 @@ WebEngineView::WebEngineView(const QString &name, QWebEngineProfile *profile, QW
     QWebEngineSettings *settings = m_page->settings();
     settings->setDefaultTextEncoding(QStringLiteral("UTF-8"));
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    // Pages that name no font (the history lists) read in the desktop's sans-serif face, as
+    // the rest of the client does, not in a serif one.
+    settings->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("WenQuanYi Micro Hei"));
+    settings->setFontFamily(QWebEngineSettings::SansSerifFont, QStringLiteral("WenQuanYi Micro Hei"));
 
     auto *channel = new QWebChannel(m_page);
     channel->registerObject(QStringLiteral("zorbidudBridge"), m_bridge);

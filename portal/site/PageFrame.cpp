@@ -36,6 +36,22 @@ body.dark main{max-width:none;padding:8px}
 video{width:100%;max-height:80vh;background:#000;border-radius:6px}
 .playlist li{cursor:pointer;padding:6px 8px;border-bottom:1px solid #e4e7ee;list-style:none}
 .playlist li.on{background:#e3eefc}
+audio,video,img,svg{max-width:100%}
+audio{width:100%}
+@media (max-width:520px){
+main{padding:8px 6px}
+header.top{flex-wrap:wrap;gap:6px;padding:6px 8px}
+header.top nav a{margin-right:8px}
+h1{font-size:16px;margin:4px 0 8px;overflow-wrap:break-word}
+h2{font-size:14px;margin:12px 0 6px}
+.detail{flex-direction:column;gap:6px}
+.detail svg{width:100%}
+.episodes{gap:4px}
+.episodes a,.episodes span{min-width:0;padding:2px 6px}
+table.facts td{padding:1px 4px 1px 0}
+li,td{word-break:keep-all;overflow-wrap:normal}
+.playlist li{white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
+}
 )CSS";
 
 } // namespace
