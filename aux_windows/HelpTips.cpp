@@ -1,5 +1,7 @@
 #include "aux_windows/HelpTips.h"
 
+#include "resources/skins/SkinArt.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -7,6 +9,7 @@
 namespace {
 
 constexpr int TwipsPerPixel = 15;
+constexpr int OpenFileSlot = 0;  // the transport bar's open-file picture
 
 // Each page's lines; " | " joins two labels that stand side by side on one line.
 const char *const Tips[6][4] = {
@@ -36,11 +39,19 @@ QWidget *tipPage(int page, QWidget *parent)
         if (!line)
             break;
         auto *row = new QHBoxLayout;
-        for (const QString &part : QString::fromUtf8(line).split(QStringLiteral(" | "))) {
+        const QStringList parts = QString::fromUtf8(line).split(QStringLiteral(" | "));
+        for (const QString &part : parts) {
             auto *label = new QLabel(part, panel);
             if (page == 5 && part.startsWith(QStringLiteral("观看网络影片时")))
                 label->setStyleSheet(QStringLiteral("color: #c0392b;"));
             row->addWidget(label);
+            // The first tip shows the open-file button of the transport bar where it names it.
+            if (page == 0 && part == parts.first() && parts.size() > 1) {
+                auto *button = new QLabel(panel);
+                button->setObjectName(QStringLiteral("openFilePicture"));
+                button->setPixmap(QPixmap(SkinArt::buttonPath(OpenFileSlot)));
+                row->addWidget(button);
+            }
         }
         row->addStretch();
         lines->addLayout(row);

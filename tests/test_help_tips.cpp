@@ -4,6 +4,7 @@
 #include "shell/PopupMenus.h"
 
 #include <QAction>
+#include <QLabel>
 
 class TestHelpTips : public QObject
 {
@@ -17,6 +18,16 @@ private slots:
         QVERIFY(tips && tips->isVisible());
         QCOMPARE(tips->windowTitle(), QString("帮助提示"));
         QCOMPARE(tips->numberText(), QString("1"));
+        // The first tip shows the open-file button it speaks of, between the two halves of its line.
+        auto *picture = tips->page(0)->findChild<QLabel *>("openFilePicture");
+        QVERIFY(picture && picture->isVisible() && !picture->pixmap().isNull());
+        const QList<QLabel *> labels = tips->page(0)->findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            if (label->text() == QStringLiteral("点击播放器下方的"))
+                QVERIFY(label->geometry().right() < picture->x());
+            if (label->text() == QStringLiteral("打开本地电脑上的文件就可以播放"))
+                QVERIFY(label->x() > picture->geometry().right());
+        }
         for (int press = 1; press <= 6; ++press) {
             tips->next_Click();
             const int shown = press % 6;
