@@ -187,9 +187,11 @@ void ShellLayout::LayoutSidePanel()
     const int height = w.l3->height() - w.npc[10]->height() - w.npc[10]->y() - w.shan->height();
     for (QWidget *pic : {w.Pic3, w.Pic4, w.Pic5})
         pic->setGeometry(0, top, w.l3->width(), height);
-    w.web[3]->widget()->setGeometry(-2, -2, w.Pic3->width() + 2, w.Pic3->height() + 4);
-    w.web[4]->widget()->setGeometry(-2, -2, w.Pic5->width() + 2, w.Pic5->height() + 4);
-    w.web[5]->widget()->setGeometry(-2, -2, w.Pic5->width() + 2, w.Pic5->height() + 4);
+    // The side lists keep their left edge in view (their rows start with a "·" at the edge
+    // of the page); their right edge is the panel's, as with the page's border cut off.
+    w.web[3]->widget()->setGeometry(0, -2, w.Pic3->width(), w.Pic3->height() + 4);
+    w.web[4]->widget()->setGeometry(0, -2, w.Pic5->width(), w.Pic5->height() + 4);
+    w.web[5]->widget()->setGeometry(0, -2, w.Pic5->width(), w.Pic5->height() + 4);
 }
 
 void ShellLayout::LayoutCompact()

@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(w.npc[10]->geometry(), QRect(0, 0, 161, 25));
         QCOMPARE(w.Pic3->y(), 27);
         QCOMPARE(w.Pic5->geometry(), w.Pic3->geometry());
-        QCOMPARE(w.web[3]->widget()->geometry(), QRect(-2, -2, 162, w.Pic3->height() + 4));
+        QCOMPARE(w.web[3]->widget()->geometry(), QRect(0, -2, 160, w.Pic3->height() + 4));
         QCOMPARE(w.npc[7]->imageX(), 20);
     }
 
