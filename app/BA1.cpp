@@ -20,6 +20,7 @@
 #include "playback/PlayerAreaLayout.h"
 #include "playback/FileDrops.h"
 #include "playback/SeekVolumeKeys.h"
+#include "playback/TrackMenu.h"
 #include "shell/WindowMemory.h"
 #include "playback/StatusMonitor.h"
 #include "playback/TransportBar.h"
@@ -303,6 +304,7 @@ void BA1::buildPlayback()
     m_fileDrops = std::make_unique<FileDrops>(
         *this, [this](const QString &path) { m_mediaStart->playLocalFile(path, 0, true); },
         [this](const QString &notice) { m_monitor->ShowTrayBalloon(notice); });
+    m_trackMenu = std::make_unique<TrackMenu>(*w.player, *m_platform.dialogs);
 
     for (PictureButton *button : w.bo_but) {
         connect(button, &PictureButton::clicked, m_transport.get(), &TransportBar::bo_but_Click);

@@ -24,6 +24,7 @@ class PlayerAreaLayout;
 class SeekVolumeKeys;
 class WindowMemory;
 class FileDrops;
+class TrackMenu;
 class StatusMonitor;
 class TransportBar;
 class HistoryStore;
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<SeekVolumeKeys> m_seekKeys;
     std::unique_ptr<WindowMemory> m_windowMemory;
     std::unique_ptr<FileDrops> m_fileDrops;
+    std::unique_ptr<TrackMenu> m_trackMenu;
     std::unique_ptr<PlayerAreaLayout> m_playerLayout;
     std::unique_ptr<MediaStart> m_mediaStart;
     std::unique_ptr<LinkRouter> m_router;

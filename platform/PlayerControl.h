@@ -1,8 +1,20 @@
 #pragma once
+#include <QList>
 #include <QObject>
 #include <QString>
 
 class QWidget;
+
+// One audio or subtitle track of the playing media.
+struct MediaTrack {
+    enum Kind { Audio, Subtitle };
+    Kind kind = Audio;
+    int id = 0;          // the engine's number of the track, from 1
+    QString title;       // as the media names it; may be empty
+    QString language;    // as the media names it (e.g. "chi", "eng"); may be empty
+    bool selected = false;
+    bool external = false;  // a subtitle file beside the media or loaded by the user
+};
 
 // The embedded player: plays one media (local file, http/https address, or "qvod://"
 // address through the terminal) and reports its state once asked. Positions and lengths
@@ -72,6 +84,14 @@ public:
     virtual void preloadUrl(const QString &url) = 0;
     // The page the player shows while idle.
     virtual void setAdPageUrl(const QString &url) = 0;
+    // The audio and subtitle tracks of the loaded media (subtitle files with the media's
+    // name beside a local file are loaded with it).
+    virtual QList<MediaTrack> tracks() const = 0;
+    // Switches to an audio or a subtitle track; subtitle 0 turns subtitles off. The choice is
+    // kept for this media and comes back when it plays again while the client runs.
+    virtual void selectTrack(MediaTrack::Kind kind, int id) = 0;
+    // Loads a subtitle file for the loaded media and shows it; false when it cannot be read.
+    virtual bool addSubtitleFile(const QString &path) = 0;
 
 signals:
     // A "qvod://" media needs the terminal, which does not answer.

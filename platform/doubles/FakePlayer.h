@@ -40,10 +40,21 @@ public:
     void showVideoAdjust(int mode) override { calls << "adjust:" + QString::number(mode); }
     void preloadUrl(const QString &url) override { calls << "preload:" + url; }
     void setAdPageUrl(const QString &url) override { adPage = url; }
+    QList<MediaTrack> tracks() const override { return trackList; }
+    void selectTrack(MediaTrack::Kind kind, int id) override
+    {
+        calls << QStringLiteral("select:%1:%2").arg(kind == MediaTrack::Audio ? "audio" : "sub").arg(id);
+    }
+    bool addSubtitleFile(const QString &path) override
+    {
+        calls << "subtitle:" + path;
+        return true;
+    }
 
     QString media;
     QString adPage;
     QString failureText;
+    QList<MediaTrack> trackList;  // what tracks() answers
     QStringList calls;
     int state = Ready;
     int pos = 0;

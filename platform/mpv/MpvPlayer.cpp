@@ -55,7 +55,7 @@ void wakeUp(void *player)
 } // namespace
 
 MpvPlayer::MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, TerminalLink *terminal, QWidget *parent)
-    : PlayerControl(parent), m_mpv(mpv), m_cache(new DownloadCache(downloadFolder, this)), m_terminal(terminal),
+    : PlayerControl(parent), m_mpv(mpv), m_tracks(mpv), m_cache(new DownloadCache(downloadFolder, this)), m_terminal(terminal),
       m_video(new MpvVideoWidget(mpv, parent))
 {
     m_streams.install(m_mpv);
@@ -390,6 +390,7 @@ void MpvPlayer::handleEvent(const mpv_event &event)
             m_facts.session = Session::Loaded;
             // A length equal to the replaced media's is not reported again as a change.
             mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &m_duration);
+            m_tracks.restore(m_url);
         }
         break;
     case MPV_EVENT_END_FILE: {

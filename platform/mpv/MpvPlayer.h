@@ -2,6 +2,7 @@
 #include "platform/PlayerControl.h"
 #include "platform/mpv/CacheStreamProtocol.h"
 #include "platform/mpv/MediaAddress.h"
+#include "platform/mpv/MpvTracks.h"
 #include "platform/mpv/PlayStateMapping.h"
 
 #include <QPointer>
@@ -49,6 +50,9 @@ public:
     void showVideoAdjust(int mode) override;
     void preloadUrl(const QString &url) override;
     void setAdPageUrl(const QString &url) override { m_adPageUrl = url; }
+    QList<MediaTrack> tracks() const override { return m_tracks.list(); }
+    void selectTrack(MediaTrack::Kind kind, int id) override { m_tracks.select(m_url, kind, id); }
+    bool addSubtitleFile(const QString &path) override { return m_tracks.addSubtitleFile(m_url, path); }
 
     // The page address given through setAdPageUrl, for the window to show while idle.
     QString adPageUrl() const { return m_adPageUrl; }
@@ -75,6 +79,7 @@ private:
 
     mpv_handle *m_mpv;
     CacheStreamProtocol m_streams;
+    MpvTracks m_tracks;
     DownloadCache *m_cache;
     QPointer<MediaDownload> m_download;  // feeds the current network media
     TerminalLink *m_terminal;

@@ -14,7 +14,8 @@ namespace {
 
 // Options of every core: render API output, no user configuration, scripts or key
 // bindings, no following of references inside media files (playlists, edit lists), the
-// file kept open at its end, and a bounded read-ahead that pauses when data runs short.
+// file kept open at its end, a bounded read-ahead that pauses when data runs short, and
+// the subtitle files named as a local media file loaded with it.
 const char *const CoreOptions[][2] = {
     {"vo", "libmpv"},
     {"hwdec", "no"},
@@ -34,7 +35,7 @@ const char *const CoreOptions[][2] = {
     {"cache-secs", "60"},
     {"demuxer-max-bytes", "64MiB"},
     {"demuxer-max-back-bytes", "16MiB"},
-    {"sub-auto", "no"},
+    {"sub-auto", "exact"},
 };
 
 } // namespace

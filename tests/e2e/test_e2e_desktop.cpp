@@ -1,6 +1,7 @@
 // The client on its real engines as a desktop program: files dropped on the window play or
 // are refused, and the window's place and the volume come back after a restart.
 #include "PortalProcess.h"
+#include "player/TestMedia.h"
 #include "RealWindow.h"
 #include "app/BA1.h"
 #include "history/HistoryStore.h"
@@ -9,11 +10,15 @@
 #include "playback/FileDrops.h"
 #include "playback/MediaStart.h"
 #include "playback/StatusMonitor.h"
+#include "playback/TrackMenu.h"
+#include "playback/TransportBar.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -41,6 +46,21 @@ bool dropAt(QWidget &window, const QPoint &windowPoint, const QStringList &paths
     QDropEvent drop(QPointF(local), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted();
+}
+
+// A real click of the pointer at a point of the screen (xdotool, on the test's display).
+bool clickScreen(const QPoint &global, int button)
+{
+    return QProcess::execute("xdotool", {"mousemove", QString::number(global.x()), QString::number(global.y()),
+                                         "click", QString::number(button)}) == 0;
+}
+
+QStringList actionTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text() + (action->isChecked() ? " *" : ""));
+    return texts;
 }
 
 QString stateText(BA1 &window)
@@ -95,6 +115,39 @@ private slots:
                               StatusMonitor::BalloonTitle + '|' + FileDrops::NotMediaNotice + "notes.txt"}));
         QVERIFY(window.player()->mediaUrl().isEmpty());
         QCOMPARE(client.home.read(HistoryStore::LocalFile).trimmed(), QByteArray());
+    }
+
+    void aRightClickOnTheVideoPicksTracksAndLoadsSubtitles()
+    {
+        PortalProcess portal;
+        RealWindow client(portal.baseUrl());
+        BA1 &window = client.window();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString clip = TestMedia::makeTwoAudioMkv(client.home.file("media"));
+        QVERIFY2(!clip.isEmpty(), "ffmpeg could not make the clip with two audio tracks");
+        client.dialogs.fileToChoose = clip;
+        window.transport().bo_but_Click(4);
+        QTRY_VERIFY2_WITH_TIMEOUT(window.widgets().zhun->text().startsWith("播放中("), qPrintable(stateText(window)), 20000);
+        window.player()->pause();
+
+        QWidget *video = window.player()->widget();
+        QVERIFY(video->isVisible());
+        QVERIFY(clickScreen(video->mapToGlobal(video->rect().center()), 3));
+        QMenu *menu = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 10000));
+        QCOMPARE(actionTexts(menu), QStringList({TrackMenu::SubtitlesTitle, TrackMenu::AudioTitle, "-", TrackMenu::LoadSubtitle}));
+        QCOMPARE(actionTexts(menu->actions().at(0)->menu()),
+                 QStringList({TrackMenu::SubtitlesOff, "tracks.srt (外挂) *"}));
+        QCOMPARE(actionTexts(menu->actions().at(1)->menu()), QStringList({"国语 [chi] *", "English [eng]"}));
+
+        // The user picks a subtitle file through the menu's last entry.
+        QFile::copy(client.home.file("media/tracks.srt"), client.home.file("picked.srt"));
+        client.dialogs.fileToChoose = client.home.file("picked.srt");
+        QAction *load = menu->actions().at(3);
+        QVERIFY(clickScreen(menu->mapToGlobal(menu->actionGeometry(load).center()), 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.player()->tracks().size() == 4 && window.player()->tracks().last().selected, 20000);
+        QCOMPARE(window.player()->tracks().last().title, QString("picked.srt"));
     }
 
     void placeAndVolumeComeBackAfterARestart()

@@ -1,6 +1,7 @@
 #include "TestMedia.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -33,4 +34,21 @@ QString TestMedia::makeVp9(const QString &folder)
     return run(QDir(folder).filePath("clip.webm"),
                {"-t", "3", "-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-b:v", "100k",
                 "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "24k"});
+}
+
+QString TestMedia::makeTwoAudioMkv(const QString &folder)
+{
+    const QDir dir(folder);
+    QDir().mkpath(folder);
+    QFile subtitles(dir.filePath("tracks.srt"));
+    if (!subtitles.open(QIODevice::WriteOnly)
+        || subtitles.write("1\r\n00:00:00,000 --> 00:00:03,000\r\n\xe4\xbd\xa0\xe5\xa5\xbd\r\n\r\n") < 0)
+        return {};
+    subtitles.close();
+    return run(dir.filePath("tracks.mkv"),
+               {"-f", "lavfi", "-i", "sine=frequency=660:sample_rate=44100",
+                "-map", "0:v", "-map", "1:a", "-map", "2:a", "-t", "3",
+                "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "32k",
+                "-metadata:s:a:0", "language=chi", "-metadata:s:a:0", "title=国语",
+                "-metadata:s:a:1", "language=eng", "-metadata:s:a:1", "title=English"});
 }

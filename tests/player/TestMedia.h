@@ -6,4 +6,7 @@
 namespace TestMedia {
 QString makeH264(const QString &folder);
 QString makeVp9(const QString &folder);
+// A three-second Matroska clip "tracks.mkv" with two audio tracks ("国语" [chi] and
+// "English" [eng]) and, beside it, the subtitle file "tracks.srt".
+QString makeTwoAudioMkv(const QString &folder);
 }

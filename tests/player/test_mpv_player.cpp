@@ -88,6 +88,7 @@ private slots:
     void localFilePointingElsewhereDoesNotPlay();
     void videoAdjustPanelChangesTheVideo();
     void fullScreenReturnsOnEsc();
+    void tracksAreListedChosenAndKeptForTheFile();
 
 private:
     QTemporaryDir m_dir;
@@ -542,6 +543,57 @@ void TestMpvPlayer::fullScreenReturnsOnEsc()
     QTest::mouseDClick(video, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!video->isWindow(), 20000);
     QCOMPARE(m_player->playState(), int(PlayerControl::Playing));
+}
+
+
+namespace {
+
+QStringList describe(const QList<MediaTrack> &tracks)
+{
+    QStringList lines;
+    for (const MediaTrack &t : tracks)
+        lines << QStringLiteral("%1 %2 %3 [%4]%5%6")
+                     .arg(t.kind == MediaTrack::Audio ? "audio" : "sub").arg(t.id).arg(t.title, t.language)
+                     .arg(t.external ? " external" : "").arg(t.selected ? " *" : "");
+    return lines;
+}
+
+} // namespace
+
+void TestMpvPlayer::tracksAreListedChosenAndKeptForTheFile()
+{
+    const QString clip = TestMedia::makeTwoAudioMkv(m_dir.filePath("tracks"));
+    QVERIFY2(!clip.isEmpty(), "ffmpeg could not make the clip with two audio tracks");
+    m_player->setMediaUrl(clip);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    // Both audio tracks, the first playing; the subtitle file beside the clip loaded and shown.
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m_player->tracks()),
+                              QStringList({"audio 1 国语 [chi] *", "audio 2 English [eng]", "sub 1 tracks.srt [] external *"}), 20000);
+
+    m_player->selectTrack(MediaTrack::Audio, 2);
+    m_player->selectTrack(MediaTrack::Subtitle, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m_player->tracks()),
+                              QStringList({"audio 1 国语 [chi]", "audio 2 English [eng] *", "sub 1 tracks.srt [] external"}), 20000);
+
+    // Another media, then the clip again: the choice comes back with it.
+    m_player->setMediaUrl(m_h264);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    m_player->setMediaUrl(clip);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m_player->tracks()),
+                              QStringList({"audio 1 国语 [chi]", "audio 2 English [eng] *", "sub 1 tracks.srt [] external"}), 20000);
+
+    // A subtitle file the user picks is shown, and kept too; a file that is not there is refused.
+    QFile::copy(m_dir.filePath("tracks/tracks.srt"), m_dir.filePath("tracks/picked.srt"));
+    QVERIFY(m_player->addSubtitleFile(m_dir.filePath("tracks/picked.srt")));
+    QVERIFY(!m_player->addSubtitleFile(m_dir.filePath("tracks/missing.srt")));
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m_player->tracks()).last(), QString("sub 2 picked.srt [] external *"), 20000);
+    m_player->setMediaUrl(m_h264);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    m_player->setMediaUrl(clip);
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m_player->tracks()),
+                              QStringList({"audio 1 国语 [chi]", "audio 2 English [eng] *", "sub 1 tracks.srt [] external",
+                                           "sub 2 picked.srt [] external *"}), 20000);
 }
 
 QTEST_MAIN(TestMpvPlayer)
