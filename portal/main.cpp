@@ -42,8 +42,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
     const QCommandLineOption logFile(QStringLiteral("log"), QStringLiteral("Append the request log to this file instead of stdout."),
                                      QStringLiteral("file"));
+    const QCommandLineOption strict(QStringLiteral("strict"),
+                                    QStringLiteral("Answer 404 to addresses re-encoded by a URL library (%25u, %7C, %253A)."));
     const QCommandLineOption mediaList(QStringLiteral("media-list"), QStringLiteral("Print the clips to generate and exit."));
-    options.addOptions({port, data, version, control, quiet, logFile, mediaList});
+    options.addOptions({port, data, version, control, quiet, logFile, strict, mediaList});
     options.process(app);
 
     if (options.isSet(mediaList)) {
@@ -61,6 +63,7 @@ int main(int argc, char *argv[])
 
     const QString dataFolder = QDir(options.value(data)).absolutePath();
     Portal portal(dataFolder, options.value(version));
+    portal.setStrict(options.isSet(strict));
     for (const QString &rule : options.values(control)) {
         if (!portal.control().setFromText(rule)) {
             err << "zorbidud-portal: bad --control rule: " << rule << '\n';

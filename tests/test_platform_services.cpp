@@ -143,6 +143,13 @@ private slots:
         QTest::newRow("server error") << httpReply(500, "oops") << "";
         QTest::newRow("not found") << httpReply(404, "1") << "";
         QTest::newRow("garbled") << QByteArray("\x01\x02 not http\r\n\r\n") << "";
+        QTest::newRow("chunked") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                               "3\r\nabc\r\n4;x=y\r\n$def\r\n0\r\n\r\n") << "abc$def";
+        QTest::newRow("ended by closing") << QByteArray("HTTP/1.0 200 OK\r\n\r\n1") << "1";
+        QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc") << "";
+        QTest::newRow("chunks cut short") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                        "9\r\nabc") << "";
+        QTest::newRow("larger than any reply") << httpReply(200, QByteArray(70 * 1024, 'a')) << "";
     }
     void fetchGivesTheBodyOrEmptyText()
     {
@@ -153,8 +160,24 @@ private slots:
         QCOMPARE(fetcher.fetchText(server.url("/h.asp?id=1")), expected);
     }
 
-    void fetchSendsEscapedTextItCannotKeep()
+    void fetchSendsTheAddressAsWritten_data()
     {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("next episode") << "/h.asp?id=12&v=0&v1=5" << QByteArray("/h.asp?id=12&v=0&v1=5");
+        QTest::newRow("login with a Chinese name") << "/tj/dl.asp?u_name=%u5F20%u4E09&u_pass=a%3Ab"
+                                                   << QByteArray("/tj/dl.asp?u_name=%u5F20%u4E09&u_pass=a%3Ab");
+        QTest::newRow("statistics") << "/tj/tj.asp?id=abc&u_name=%u5F20" << QByteArray("/tj/tj.asp?id=abc&u_name=%u5F20");
+        QTest::newRow("bars and escapes") << "/ozla.htm?html5|http%3A//h/a.mp4|%u7B2C02"
+                                          << QByteArray("/ozla.htm?html5|http%3A//h/a.mp4|%u7B2C02");
+        QTest::newRow("no path") << "?31" << QByteArray("/?31");
+        QTest::newRow("text as typed") << "/tj/dl.asp?u_name=张 三" << QByteArray("/tj/dl.asp?u_name=%E5%BC%A0%20%E4%B8%89");
+    }
+    void fetchSendsTheAddressAsWritten()
+    {
+        // The request line, as the server reads it off the wire.
+        QFETCH(QString, target);
+        QFETCH(QByteArray, sent);
         QByteArray seen;
         QMutex lock;
         OneReplyServer server(httpReply(200, "0"), [&](QTcpSocket *, const QByteArray &request) {
@@ -163,9 +186,10 @@ private slots:
             return false;
         });
         NetworkUrlFetcher fetcher(3000);
-        QCOMPARE(fetcher.fetchText(server.url("/tj/dl.asp?user=%u5F20")), QString("0"));
+        QCOMPARE(fetcher.fetchText(server.url(target)), QString("0"));
         QMutexLocker locked(&lock);
-        QVERIFY2(seen.startsWith("GET /tj/dl.asp?user=%25u5F20 "), seen.constData());
+        QCOMPARE(seen.left(seen.indexOf("\r\n")), "GET " + sent + " HTTP/1.1");
+        QVERIFY2(seen.contains("\r\nHost: 127.0.0.1:" + QByteArray::number(server.serverPort()) + "\r\n"), seen.constData());
     }
 
     // A reply is at most 64 KiB: a longer one, or one that never ends, counts as failed

@@ -1,4 +1,5 @@
 #include "platform/qt/NetworkUrlFetcher.h"
+#include "platform/qt/WireHttpGet.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -52,17 +54,26 @@ QString FetchOnThisThread(const QNetworkRequest &request, int timeoutMs)
 
 QString NetworkUrlFetcher::fetchText(const QString &url)
 {
-    // Text in escape() form ("%u5927") is not valid in a URL; such a "%" is sent as "%25".
     const QUrl address(url, QUrl::TolerantMode);
     if (!address.isValid() || (address.scheme() != "http" && address.scheme() != "https"))
         return QString();
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(m_timeoutMs);
+    const int timeoutMs = m_timeoutMs;
+    std::function<QString()> fetchOnce;
+    if (address.scheme() == "http") {
+        // The portal's addresses go out exactly as written, which Qt Network cannot do.
+        fetchOnce = [url, timeoutMs] {
+            return QString::fromUtf8(WireHttpGet::Fetch(url, timeoutMs, NetworkUrlFetcher::MaxReplyBytes).body);
+        };
+    } else {
+        // A secure address goes through Qt Network, which sends "%u5927" as "%25u5927".
+        QNetworkRequest request(address);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setTransferTimeout(timeoutMs);
+        fetchOnce = [request, timeoutMs] { return FetchOnThisThread(request, timeoutMs); };
+    }
 
     QString text;
-    const int timeoutMs = m_timeoutMs;
-    std::unique_ptr<QThread> fetch(QThread::create([&text, request, timeoutMs] { text = FetchOnThisThread(request, timeoutMs); }));
+    std::unique_ptr<QThread> fetch(QThread::create([&text, &fetchOnce] { text = fetchOnce(); }));
     fetch->start();
     fetch->wait();
     return text;

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineContextMenuRequest>
@@ -21,8 +20,6 @@
 namespace {
 // The world of the injected link script: the page's own scripts cannot reach it.
 constexpr quint32 HooksWorld = QWebEngineScript::ApplicationWorld;
-// How long a page asked to open an address may take before the view opens it itself.
-constexpr int ScriptOpenWaitMs = 3000;
 
 QString resourceText(const QString &path)
 {
@@ -35,11 +32,22 @@ bool isWebAddress(const QUrl &url)
     return url.scheme() == u"http" || url.scheme() == u"https";
 }
 
-// Whether `text` holds a "%" that does not start a two-digit escape.
-bool hasLonePercent(const QString &text)
+// Whether QUrl would send other bytes than the ones written: it turns the escape form's
+// "%u5927" into "%25u5927" (and then every "%" into "%25") and "|" into "%7C".
+bool reencodedByQUrl(const QString &text, const QUrl &url)
 {
-    static const QRegularExpression lonePercent(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
-    return text.contains(lonePercent);
+    return url.toEncoded() != text.toUtf8();
+}
+
+// A page whose only work is to send the view to `text` through the engine's own URL
+// parser, which keeps what the client wrote.
+QString launchPage(const QString &text)
+{
+    // A JSON string in a script element; "<" written as an escape cannot end the element.
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+                                .replace(u'<', QStringLiteral("\\u003c"));
+    return QStringLiteral("<!DOCTYPE html><meta charset=\"utf-8\"><script>location.replace(%1[0]);</script>")
+        .arg(literal);
 }
 
 QWebEngineScript documentScript(const QString &name, const QString &source, quint32 world)
@@ -127,33 +135,24 @@ void WebEngineView::load(const QString &url)
     // Deferred: this may run inside the engine's own navigation callback (a handler that
     // re-navigates), where starting another load is not safe.
     QTimer::singleShot(0, m_page, [this, url, target] {
-        if (hasLonePercent(url) && isWebAddress(target))
+        if (isWebAddress(target) && reencodedByQUrl(url, target)) {
             openAsWritten(url, target);
-        else
+        } else {
+            m_openedByScript.clear();
             m_page->load(target);
+        }
     });
 }
 
 void WebEngineView::openAsWritten(const QString &text, const QUrl &target)
 {
-    // QUrl would send a "%" that starts no escape ("%u6C5F", the portal's escape form) as
-    // "%25"; the page's own URL parser keeps it, so the web page shown is asked to go
-    // there. With no web page shown (nothing yet, a local page, which may not open web
-    // addresses, or the engine's error page, where no script runs), QUrl's form has to do.
-    if (m_showsError || !isWebAddress(m_page->url())) {
-        m_page->load(target);
-        return;
-    }
+    // Every load from C++ goes through QUrl, which cannot hold what the portal's addresses
+    // hold. A small page of our own asks the engine to go there instead, whatever the view
+    // showed before (a web page, a local page, the error page or nothing yet). The engine
+    // takes its going on as a redirect within the same load: one page begins and completes,
+    // and the view's history holds the address alone.
     m_openedByScript = target;
-    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
-    m_page->runJavaScript(QStringLiteral("location.assign(%1[0])").arg(literal), HooksWorld);
-    // A page replaced before the script ran never goes: the address is then opened as QUrl has it.
-    QTimer::singleShot(ScriptOpenWaitMs, m_page, [this, target] {
-        if (m_openedByScript != target)
-            return;
-        m_openedByScript.clear();
-        m_page->load(target);
-    });
+    m_page->setHtml(launchPage(text));
 }
 
 bool WebEngineView::acceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type)
@@ -193,13 +192,11 @@ void WebEngineView::onLoadingChanged(const QWebEngineLoadingInfo &info)
         emit downloadBegin();
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-        m_showsError = true;
         emit navigateError(textOf(info.url()));
         emit downloadComplete();
         break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
     case QWebEngineLoadingInfo::LoadSucceededStatus:
-        m_showsError = false;
         emit downloadComplete();
         break;
     }

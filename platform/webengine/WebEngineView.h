@@ -47,6 +47,5 @@ private:
     PageBridge *m_bridge;
     QString m_loadedText; // the address last given to load(), as the client wrote it
     QUrl m_loadedUrl;     // the same address as the engine sees it
-    QUrl m_openedByScript; // an address load() asked the page to open, until it starts
-    bool m_showsError = false; // the engine's error page is shown: no script runs there
+    QUrl m_openedByScript; // an address load() opens through a page of its own, until it starts
 };

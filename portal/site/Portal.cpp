@@ -25,7 +25,8 @@ HttpResponse Portal::handle(const HttpRequest &request)
 {
     if (request.path.startsWith("/admin/"))
         return admin(request);
-    HttpResponse response = route(request);
+    HttpResponse response = m_strict && LooksReencoded(request.target) ? ErrorPage(404, QStringLiteral("没有这个页面。"))
+                                                                       : route(request);
     m_control.apply(TestControl::keyOf(request.path), response);
     return response;
 }

@@ -21,6 +21,10 @@ public:
     HttpResponse handle(const HttpRequest &request);
 
     TestControl &control() { return m_control; }
+    // Strict mode: an address in the form a URL library re-encodes the client's addresses
+    // into ("%25u", "%7C", "%253A") finds no page (404), as on a portal that only knows the
+    // addresses it published.
+    void setStrict(bool strict) { m_strict = strict; }
 
 private:
     HttpResponse route(const HttpRequest &request);
@@ -34,4 +38,5 @@ private:
     MediaFiles m_media;
     AccountStore m_accounts;
     TestControl m_control;
+    bool m_strict = false;
 };

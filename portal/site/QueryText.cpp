@@ -34,24 +34,19 @@ bool QueryHas(const QByteArray &query, const QByteArray &key)
     return findValue(query, key, nullptr);
 }
 
-QByteArray UndoReencoding(const QByteArray &raw)
+bool LooksReencoded(const QByteArray &target)
 {
-    if (!raw.contains('%'))
-        return raw;
-    for (int at = raw.indexOf('%'); at >= 0; at = raw.indexOf('%', at + 1))
-        if (raw.mid(at + 1, 2) != "25")
-            return raw;
-    return QByteArray(raw).replace("%25", "%");
+    const QByteArray lower = target.toLower();
+    return lower.contains("%25u") || lower.contains("%7c") || lower.contains("%253a");
 }
 
 QString DecodeEscaped(const QByteArray &raw)
 {
-    return UnescapeText(QString::fromLatin1(UndoReencoding(raw)));
+    return UnescapeText(QString::fromLatin1(raw));
 }
 
-QString DecodeQueryText(const QByteArray &sent)
+QString DecodeQueryText(const QByteArray &raw)
 {
-    const QByteArray raw = UndoReencoding(sent);
     if (!raw.contains("%u") && !raw.contains("%U")) {
         const QByteArray bytes = QByteArray::fromPercentEncoding(raw);
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

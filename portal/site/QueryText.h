@@ -8,10 +8,10 @@ QByteArray QueryValue(const QByteArray &query, const QByteArray &key);
 // True when the query has a pair with this key.
 bool QueryHas(const QByteArray &query, const QByteArray &key);
 
-// Undoes one round of percent-encoding that a URL library put over an escape() text:
-// QUrl turns "%u5927" into "%25u5927" and then every "%" into "%25". When each "%" of the
-// value is followed by "25", the value is taken to be re-encoded and each "%25" becomes "%".
-QByteArray UndoReencoding(const QByteArray &raw);
+// True when an address holds what a URL library makes of the client's addresses instead
+// of sending them as written: "%25u" (QUrl's "%u5927"), "%7C" ("|") or "%253A" ("%3A" with
+// every "%" encoded again). The portal publishes no address with these forms.
+bool LooksReencoded(const QByteArray &target);
 
 // Decodes a value sent in the escape() form (the client's account requests).
 QString DecodeEscaped(const QByteArray &raw);

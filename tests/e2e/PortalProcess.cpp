@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -13,7 +14,9 @@
 PortalProcess::PortalProcess(const QStringList &options, int port)
 {
     m_process.setProgram(QStringLiteral(ZORB_PORTAL_PROGRAM));
-    m_process.setArguments(QStringList{"--port", QString::number(port), "--data", QStringLiteral(ZORB_PORTAL_DATA), "--quiet"} + options);
+    m_process.setArguments(QStringList{"--port", QString::number(port), "--data", QStringLiteral(ZORB_PORTAL_DATA),
+                                       "--log", m_logFolder.filePath("requests.log")}
+                           + options);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000))
@@ -45,6 +48,21 @@ void PortalProcess::stop()
     if (!m_process.waitForFinished(5000))
         m_process.kill();
     m_process.waitForFinished(2000);
+}
+
+QStringList PortalProcess::answered(int status) const
+{
+    // One line per request: time, peer, method, target, status, size, duration.
+    QFile log(m_logFolder.filePath("requests.log"));
+    QStringList targets;
+    if (!log.open(QIODevice::ReadOnly))
+        return targets;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        const QByteArrayList fields = line.split(' ');
+        if (fields.size() >= 5 && fields[4] == QByteArray::number(status))
+            targets << QString::fromLatin1(fields[3]);
+    }
+    return targets;
 }
 
 QString PortalProcess::mediaFolder()

@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // The demo portal as a separate process on a free loopback port, for one test.
 class PortalProcess
@@ -21,8 +22,11 @@ public:
     static QString firstClip(const QString &suffix);
     // Ends the portal (a dead portal for error paths).
     void stop();
+    // The request targets the portal answered with this status so far, as they came over the wire.
+    QStringList answered(int status) const;
 
 private:
+    QTemporaryDir m_logFolder;
     QProcess m_process;
     QString m_baseUrl;
 };

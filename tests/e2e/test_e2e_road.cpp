@@ -27,6 +27,13 @@
 
 namespace {
 
+// The demo portal in its strict mode: an address that reaches it in another form than the
+// client wrote it ("%25u", "%7C", "%253A") finds no page.
+QStringList StrictPortal(QStringList options = {})
+{
+    return options << "--strict";
+}
+
 bool pageShows(BA1 &window, int view, const QString &part)
 {
     return window.web(view)->currentUrl().contains(part);
@@ -40,7 +47,7 @@ class TestEndToEndRoad : public QObject
 private slots:
     void theRoadOfAnEpisode()
     {
-        PortalProcess portal;
+        PortalProcess portal(StrictPortal());
         QVERIFY(portal.isReady());
         RealWindow client(portal.baseUrl());
         QVERIFY(client.started);
@@ -101,11 +108,13 @@ private slots:
         QVERIFY(!QFile::exists(downloads + "/t101e02.mp4"));
         QVERIFY(!QFile::exists(downloads + "/t101e01.mp4"));
         QTRY_VERIFY_WITH_TIMEOUT(!client.home.read("date.dat").startsWith("101|"), 20000);
+        QCOMPARE(portal.answered(404), QStringList());
+        QVERIFY(portal.answered(200).contains("/pp.htm?101-1-1-%u661F%u6CB3%u65C5%u4EBA-11"));   // sent as built
     }
 
     void playPageContinuesWhenTheLookupFails()
     {
-        PortalProcess portal({"--control", "h.asp=fail"});
+        PortalProcess portal(StrictPortal({"--control", "h.asp=fail"}));
         QVERIFY(portal.isReady());
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
@@ -120,11 +129,12 @@ private slots:
         // At the end the play page is asked for the episode after this one and follows it itself.
         QTRY_VERIFY_WITH_TIMEOUT(window.state().EpisodeKey.startsWith("102-1-2-"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-2-"), 20000);
+        QCOMPARE(portal.answered(404), QStringList());
     }
 
     void webPlayerEpisodeAndLiveTelevision()
     {
-        PortalProcess portal;
+        PortalProcess portal(StrictPortal());
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
         QTRY_VERIFY_WITH_TIMEOUT(!window.widgets().wait->isVisible(), 20000);
@@ -136,11 +146,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 2, "ozla.htm?html5|"), 20000);
         QVERIFY(window.widgets().Pic2->isVisible());
         QVERIFY(window.player()->mediaUrl().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!portal.answered(200).filter("/ozla.htm?html5|http%3A").isEmpty(), 20000);
+        QCOMPARE(portal.answered(404), QStringList());
     }
 
     void laterCopiesHandOverTheirCommandLines()
     {
-        PortalProcess portal;
+        PortalProcess portal(StrictPortal());
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
         const QString clip = PortalProcess::mediaFolder() + "/t201.mp4";
@@ -162,9 +174,11 @@ private slots:
         QCOMPARE(window.widgets().bo_name->text(), QString("t201.mp4"));
         QVERIFY(client.home.read("date_f.dat").startsWith(("t201.mp4|" + clip + "|0").toUtf8()));
 
-        secondCopy("zorb://102-1-1-%u6C5F%u6E56/");
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-1-%u6C5F%u6E56"), 20000);
+        secondCopy("zorb://102-1-1-%u6C5F%u6E56-11/");
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-1-%u6C5F%u6E56-11"), 20000);
         QCOMPARE(window.state().SourceKind, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(portal.answered(200).contains("/pp.htm?102-1-1-%u6C5F%u6E56-11"), 20000);
+        QCOMPARE(portal.answered(404), QStringList());
     }
 
     void deadPortalShowsTheErrorPanelUntilItIsBack()

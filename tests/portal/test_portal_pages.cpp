@@ -211,7 +211,7 @@ private slots:
         // Built as the client builds it: the episode name before the title, all three escaped.
         const QByteArray query = QStringList({QStringLiteral("html5"), EscapeText(media), EscapeText(episode), EscapeText(title)})
                                      .join(u'|').toLatin1();
-        QList<QByteArray> forms = {query, targetThroughQUrl(QStringLiteral("/ozla.htm?") + QString::fromLatin1(query)).mid(10)};
+        QList<QByteArray> forms = {query};
         if (!(media + episode + title).contains(u'|'))
             forms.append(QByteArray(query).replace("|", "%7C")); // separators percent-encoded by a browser
         for (const QByteArray &sent : forms) {
@@ -232,6 +232,8 @@ private slots:
         QTest::newRow("script address") << QByteArray("html5|javascript%3Aalert%281%29|x|y");
         QTest::newRow("file address") << QByteArray("html5|file%3A///etc/passwd|x|y");
         QTest::newRow("bad escapes") << QByteArray("%|%u|%uZZZZ|%");
+        QTest::newRow("re-encoded by QUrl")
+            << targetThroughQUrl(QStringLiteral("/ozla.htm?html5|http%3A//127.0.0.1/a.mp4|%u7B2C1|%u5927")).mid(10);
     }
     void webPlayerPageRefusesBadQueries()
     {
@@ -279,8 +281,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("home, logged in, browser encoding")
             << QByteArray("/book/index.asp?key=home&user=PC-42&u_name=%E5%BC%A0%E4%B8%89") << "PC-42" << "张三";
-        QTest::newRow("home, escape form through QUrl")
-            << targetThroughQUrl(QStringLiteral("/book/index.asp?key=x&user=PC-42&u_name=%u5F20%u4E09")) << "PC-42" << "张三";
+        QTest::newRow("home, escape form re-encoded by QUrl: no name")
+            << targetThroughQUrl(QStringLiteral("/book/index.asp?key=x&user=PC-42&u_name=%u5F20%u4E09")) << "PC-42" << "%u5F20%u4E09";
         QTest::newRow("home, chinese through QUrl")
             << targetThroughQUrl(QStringLiteral("/book/index.asp?key=x&user=PC-42&u_name=张三")) << "PC-42" << "张三";
         QTest::newRow("home, escape form") << QByteArray("/book/index.asp?user=PC-42&u_name=%u5F20%u4E09") << "PC-42" << "张三";

@@ -187,17 +187,50 @@ private slots:
         QCOMPARE(reply("/tj/dl.asp?ac=dl&" + query), expected);
     }
 
-    void accountRequestsSentThroughQUrl()
+    void accountRequestsReencodedByQUrlAreRefused()
     {
+        // The escape form is read as sent; what QUrl makes of it ("%25u…") is no name.
         const QString name = EscapeText(QStringLiteral("张三丰")), password = EscapeText(QStringLiteral("mima_123"));
         const QByteArray registration = targetThroughQUrl(QStringLiteral("/tj/reg.asp?user=%1&mima=%2&tt=PC-1").arg(name, password));
-        QVERIFY(registration.contains("%25u")); // what QUrl makes of the escape() form
-        QCOMPARE(reply(registration), QByteArray("0"));
+        QVERIFY(registration.contains("%25u"));
+        QCOMPARE(reply(registration), QByteArray("3"));
+        QCOMPARE(reply("/tj/reg.asp?user=" + name.toLatin1() + "&mima=" + password.toLatin1() + "&tt=PC-1"), QByteArray("0"));
         QCOMPARE(reply("/tj/dl.asp?ac=dl&user=" + name.toLatin1() + "&mima=" + password.toLatin1() + "&tt=PC-1"), QByteArray("1"));
         QCOMPARE(reply(targetThroughQUrl(QStringLiteral("/tj/dl.asp?ac=dl&user=%1&mima=%2&tt=PC-1").arg(name, password))),
-                 QByteArray("1"));
+                 QByteArray("3"));
         // An account text with a "%" of its own is still refused, however it was encoded.
         QCOMPARE(reply("/tj/dl.asp?ac=dl&user=ab%2525&mima=abcdef"), QByteArray("3"));
+    }
+
+    void strictModeFindsNoReencodedAddress_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<int>("strictStatus");
+        QTest::newRow("play page as written") << QByteArray("/pp.htm?101-1-1-%u661F%u8FB0-11") << 200;
+        QTest::newRow("play page through QUrl") << QByteArray("/pp.htm?101-1-1-%25u661F%25u8FB0-11") << 404;
+        QTest::newRow("web player as written")
+            << QByteArray("/ozla.htm?html5|http%3A//127.0.0.1%3A8431/media/t101e01.mp4|%u7B2C01%u96C6|%u661F") << 200;
+        QTest::newRow("web player, bars encoded")
+            << QByteArray("/ozla.htm?html5%7Chttp%3A//127.0.0.1%3A8431/media/t101e01.mp4%7C%u7B2C01%7C%u661F") << 404;
+        QTest::newRow("web player, escapes encoded again")
+            << QByteArray("/ozla.htm?html5|http%253A//127.0.0.1%253A8431/media/t101e01.mp4|x|y") << 404;
+        QTest::newRow("lower-case hex") << QByteArray("/h.asp?id=101&v=0&v1=1&x=%7c") << 404;
+        QTest::newRow("in the path") << QByteArray("/%25u661F.htm") << 404;
+        QTest::newRow("next episode") << QByteArray("/h.asp?id=101&v=0&v1=1") << 200;
+        QTest::newRow("account with a Chinese name") << QByteArray("/tj/dl.asp?ac=dl&user=%u5F20&mima=abcdef") << 200;
+        QTest::newRow("statistics through QUrl") << QByteArray("/tj/tj.asp?id=PC-1&u_name=%25u5F20") << 404;
+    }
+    void strictModeFindsNoReencodedAddress()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(int, strictStatus);
+        const int usual = m_portal->handle(get(target)).status;
+        m_portal->setStrict(true);
+        const HttpResponse strict = m_portal->handle(get(target));
+        m_portal->setStrict(false);
+        QCOMPARE(strict.status, strictStatus);
+        if (strictStatus == 200)
+            QCOMPARE(usual, 200);
     }
 
     void passwordRecoveryIssuesANewPassword()

@@ -574,24 +574,23 @@ public:
 void TestWebEngineView::addressReachesTheServerAsWritten_data()
 {
     QTest::addColumn<QString>("shownBefore");
-    QTest::addColumn<QString>("sent");
-    const QString written = "/pp.htm?102-1-1-%u6C5F%u6E56-11";
-    const QString reencoded = "/pp.htm?102-1-1-%25u6C5F%25u6E56-11";
-    QTest::newRow("from a portal page") << "portal" << written;
-    // With no web page to start from, the engine re-encodes the "%".
-    QTest::newRow("from a local page") << "local" << reencoded;
-    QTest::newRow("from a fresh view") << QString() << reencoded;
-    QTest::newRow("from the error page") << "error" << reencoded;
-    // A page that stops every navigation it sees: the view opens the address itself.
-    QTest::newRow("from a page that stops it") << "stopping" << reencoded;
+    QTest::addColumn<QString>("target");
+    const QString playPage = "/pp.htm?102-1-1-%u6C5F%u6E56-11";
+    const QString webPlayer = "/ozla.htm?html5|http%3A//127.0.0.1%3A8431/media/a.mp4|%u7B2C02%u96C6|%u6C5F%u6E56";
+    for (const char *before : {"portal", "local", "fresh", "blank", "error", "stopping"}) {
+        QTest::addRow("%s: play page", before) << before << playPage;
+        QTest::addRow("%s: web player", before) << before << webPlayer;
+    }
+    QTest::newRow("portal: plain page") << "portal" << "/list/tvlist.html";
 }
 
 void TestWebEngineView::addressReachesTheServerAsWritten()
 {
-    // The escape form's "%u6C5F" is sent as written, not as "%25u6C5F", and the handler
-    // sees the address once.
+    // The escape form's "%u6C5F", an escaped ":" ("%3A") and "|" are sent as written (not as
+    // "%25u6C5F", "%253A", "%7C"), whatever the view showed before; the handler sees the
+    // address once, and the view reports one page begun and completed.
     QFETCH(QString, shownBefore);
-    QFETCH(QString, sent);
+    QFETCH(QString, target);
     RawTargetServer server;
     WebView *view = makeView("Web5");
     QStringList seen;
@@ -602,6 +601,7 @@ void TestWebEngineView::addressReachesTheServerAsWritten()
     if (shownBefore == "portal") {
         QVERIFY(navigateAndWait(view, server.base() + "/first.htm"));
     } else if (shownBefore == "stopping") {
+        // A page that stops every navigation it sees: the view opens the address all the same.
         server.pages.insert("/stopping.htm", "<html><body><script>navigation.addEventListener('navigate',"
                                              " function (e) { if (e.cancelable) e.preventDefault(); });"
                                              "</script>stays</body></html>");
@@ -612,20 +612,31 @@ void TestWebEngineView::addressReachesTheServerAsWritten()
         page.write("<p>local</p>");
         page.close();
         QVERIFY(navigateAndWait(view, page.fileName()));
+    } else if (shownBefore == "blank") {
+        QVERIFY(navigateAndWait(view, "about:blank"));
     } else if (shownBefore == "error") {
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
-        closed.close();
-        QVERIFY(!navigateAndWait(view, QStringLiteral("http://127.0.0.1:%1/gone.htm").arg(port)));
+        QVERIFY(!navigateAndWait(view, QStringLiteral("http://127.0.0.1:%1/gone.htm").arg(closedPort())));
     }
-    const QString address = server.base() + "/pp.htm?102-1-1-%u6C5F%u6E56-11";
+    const QString address = server.base() + target;
     seen.clear();
-    QVERIFY(navigateAndWait(view, address));
-    QCOMPARE(server.targets.filter("/pp.htm").value(0), sent);
+    QSignalSpy begun(view, &WebView::downloadBegin);
+    QSignalSpy completed(view, &WebView::downloadComplete);
+    view->navigate(address);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 20000);
+    QCOMPARE(server.targets.filter(target.section('?', 0, 0)), QStringList{target});
     QCOMPARE(seen, QStringList{address});
     QCOMPARE(view->currentUrl(), address);
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, "document.body.innerText").toString().contains("shown"), 20000);
+    QCOMPARE(begun.count(), 1);
+    QCOMPARE(completed.count(), 1);
+
+    // Back leaves the address for the page before it, as after any other navigation.
+    if (shownBefore == "portal") {
+        QSignalSpy loaded(pageOf(view), &QWebEnginePage::loadFinished);
+        view->goBack();
+        QVERIFY(loaded.wait(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(view->currentUrl(), server.base() + "/first.htm", 20000);
+    }
 }
 
 namespace {
