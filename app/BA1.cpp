@@ -19,6 +19,7 @@
 #include "playback/MediaStart.h"
 #include "playback/PlayerAreaLayout.h"
 #include "playback/FileDrops.h"
+#include "playback/FullScreenControls.h"
 #include "playback/SeekVolumeKeys.h"
 #include "playback/TrackMenu.h"
 #include "shell/WindowMemory.h"
@@ -305,6 +306,9 @@ void BA1::buildPlayback()
         *this, [this](const QString &path) { m_mediaStart->playLocalFile(path, 0, true); },
         [this](const QString &notice) { m_monitor->ShowTrayBalloon(notice); });
     m_trackMenu = std::make_unique<TrackMenu>(*w.player, *m_platform.dialogs);
+    m_fullScreenControls = std::make_unique<FullScreenControls>(
+        *w.player, [this] { m_transport->bo_but_Click(0); }, [this] { m_transport->bo_but_Click(3); },
+        [this] { m_seekKeys->showVolume(); });
 
     for (PictureButton *button : w.bo_but) {
         connect(button, &PictureButton::clicked, m_transport.get(), &TransportBar::bo_but_Click);

@@ -25,6 +25,7 @@ class SeekVolumeKeys;
 class WindowMemory;
 class FileDrops;
 class TrackMenu;
+class FullScreenControls;
 class StatusMonitor;
 class TransportBar;
 class HistoryStore;
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<WindowMemory> m_windowMemory;
     std::unique_ptr<FileDrops> m_fileDrops;
     std::unique_ptr<TrackMenu> m_trackMenu;
+    std::unique_ptr<FullScreenControls> m_fullScreenControls;
     std::unique_ptr<PlayerAreaLayout> m_playerLayout;
     std::unique_ptr<MediaStart> m_mediaStart;
     std::unique_ptr<LinkRouter> m_router;

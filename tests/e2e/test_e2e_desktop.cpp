@@ -8,6 +8,7 @@
 #include "platform/PlayerControl.h"
 #include "platform/WebView.h"
 #include "playback/FileDrops.h"
+#include "playback/FullScreenControls.h"
 #include "playback/MediaStart.h"
 #include "playback/StatusMonitor.h"
 #include "playback/TrackMenu.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -53,6 +55,23 @@ bool clickScreen(const QPoint &global, int button)
 {
     return QProcess::execute("xdotool", {"mousemove", QString::number(global.x()), QString::number(global.y()),
                                          "click", QString::number(button)}) == 0;
+}
+
+// A real double click of the left button at a point of the screen.
+bool doubleClickScreen(const QPoint &global)
+{
+    return QProcess::execute("xdotool", {"mousemove", QString::number(global.x()), QString::number(global.y()),
+                                         "click", "--repeat", "2", "--delay", "80", "1"}) == 0;
+}
+
+bool movePointer(const QPoint &global)
+{
+    return QProcess::execute("xdotool", {"mousemove", QString::number(global.x()), QString::number(global.y())}) == 0;
+}
+
+QPoint centreOf(const QWidget *widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
 }
 
 QStringList actionTexts(const QMenu *menu)
@@ -148,6 +167,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(window.player()->tracks().size() == 4 && window.player()->tracks().last().selected, 20000);
         QCOMPARE(window.player()->tracks().last().title, QString("picked.srt"));
+    }
+
+    void fullScreenHasControlsThatComeWithTheMouse()
+    {
+        PortalProcess portal;
+        RealWindow client(portal.baseUrl());
+        BA1 &window = client.window();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        client.dialogs.fileToChoose = PortalProcess::firstClip(".webm");
+        window.transport().bo_but_Click(4);
+        QTRY_VERIFY2_WITH_TIMEOUT(window.widgets().zhun->text().startsWith("播放中("), qPrintable(stateText(window)), 20000);
+
+        // A double click on the video goes to full screen.
+        QWidget *video = window.player()->widget();
+        QVERIFY(doubleClickScreen(centreOf(video)));
+        QTRY_VERIFY_WITH_TIMEOUT(video->isFullScreen(), 10000);
+        QWidget *bar = video->findChild<QWidget *>("fullScreenBar");
+        QVERIFY(bar);
+
+        // The controls come with the mouse and go after it stays still.
+        QVERIFY(movePointer(centreOf(video) + QPoint(30, 20)));
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 5000);
+        QCOMPARE(bar->geometry().bottom(), video->height() - 1);
+        QCOMPARE(bar->width(), video->width());
+        QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), FullScreenControls::HideAfterMs + 3000);
+
+        // Play/pause and the way back, clicked where they show.
+        QVERIFY(movePointer(centreOf(video) + QPoint(-30, -20)));
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 5000);
+        const QList<QToolButton *> buttons = bar->findChildren<QToolButton *>();
+        QCOMPARE(buttons.size(), 2);
+        QVERIFY(clickScreen(centreOf(buttons.first()), 1));
+        QTRY_COMPARE_WITH_TIMEOUT(window.player()->playState(), int(PlayerControl::Paused), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(buttons.first()->text(), QString("播放"), 5000);
+        QVERIFY(bar->isVisible());
+        QVERIFY(clickScreen(centreOf(buttons.last()), 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!video->isWindow(), 10000);
+        QVERIFY(!bar->isVisible());
     }
 
     void placeAndVolumeComeBackAfterARestart()
