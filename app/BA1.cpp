@@ -34,6 +34,7 @@
 #include "shell/TitleBar.h"
 #include "shell/TooltipPanel.h"
 #include "shell/Twips.h"
+#include "system/DesktopPlayback.h"
 #include "system/QvodSupervision.h"
 #include "web/LinkRouter.h"
 #include "web/WebHousekeeping.h"
@@ -320,6 +321,8 @@ void BA1::buildPlayback()
     connect(&m_timer2, &QTimer::timeout, m_continuation.get(), &Continuation::Timer2_Timer);
     connect(&m_timer4, &QTimer::timeout, m_continuation.get(), &Continuation::Timer4_Timer);
     connect(m_transport.get(), &TransportBar::stopping, m_continuation.get(), &Continuation::ForgetPendingWork);
+    m_desktopPlayback = std::make_unique<DesktopPlayback>(w, m_state, *m_transport, *m_seekKeys, *m_platform.mediaControls,
+                                                          *m_platform.idle, [this] { ttt_v(); });
     m_keyPreview.reset(new KeyPreview([this](int key) { return m_seekKeys->keyPressed(key); }, this));
     qApp->installEventFilter(m_keyPreview.get());
 }

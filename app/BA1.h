@@ -32,6 +32,7 @@ class HistoryStore;
 class PlayerControl;
 class PopupMenus;
 class QvodSupervision;
+class DesktopPlayback;
 class ShellLayout;
 class Skins;
 class TitleBar;
@@ -71,6 +72,7 @@ public:
     HistoryCommands &historyCommands() { return *m_historyCommands; }
     UpdateCheck &updateCheck() { return *m_updateCheck; }
     QvodSupervision &supervision() { return *m_supervision; }
+    DesktopPlayback &desktopPlayback() { return *m_desktopPlayback; }
     QTimer &timer5() { return m_timer5; }
     // True when another copy was already running: this one handed over its command line.
     bool isSecondCopy() const { return m_secondCopy; }
@@ -149,6 +151,7 @@ private:
     std::unique_ptr<HistoryCommands> m_historyCommands;
     std::unique_ptr<UpdateCheck> m_updateCheck;
     std::unique_ptr<QvodSupervision> m_supervision;
+    std::unique_ptr<DesktopPlayback> m_desktopPlayback;
     std::unique_ptr<QObject> m_keyPreview;
     QString m_commandLine;
     bool m_secondCopy = false;

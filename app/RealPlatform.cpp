@@ -14,5 +14,6 @@ RealPlatform::RealPlatform()
 
 Platform RealPlatform::platform()
 {
-    return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power, &instance, &terminal};
+    return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power, &instance, &terminal,
+                    &mediaControls, &idle};
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Platform.h"
 #include "platform/dbus/LogindPowerControl.h"
+#include "platform/dbus/MprisService.h"
+#include "platform/dbus/ScreenSaverInhibitor.h"
 #include "platform/local/LocalInstanceLink.h"
 #include "platform/local/LocalTerminalLink.h"
 #include "platform/mpv/MpvPlayerEngine.h"
@@ -31,4 +33,6 @@ struct RealPlatform {
     LogindPowerControl power;
     LocalInstanceLink instance;
     LocalTerminalLink terminal;
+    MprisService mediaControls;
+    ScreenSaverInhibitor idle;
 };

@@ -11,6 +11,8 @@ class Tray;
 class PowerControl;
 class InstanceLink;
 class TerminalLink;
+class MediaControls;
+class IdleInhibitor;
 
 // Every contact of the client with the outside world. The program fills it with the
 // real backends; tests fill it with the doubles of platform/doubles.
@@ -26,4 +28,6 @@ struct Platform {
     PowerControl *power = nullptr;
     InstanceLink *instance = nullptr;
     TerminalLink *terminal = nullptr;
+    MediaControls *mediaControls = nullptr;
+    IdleInhibitor *idle = nullptr;
 };

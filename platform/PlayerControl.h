@@ -72,6 +72,8 @@ public:
     // Why the loaded media stopped for good, in words for the status strip (a refused
     // "qvod://" address, a file the terminal will not overwrite); empty otherwise.
     virtual QString failure() const = 0;
+    // True while the loaded media shows moving pictures (false for sound alone, even with a cover picture).
+    virtual bool hasVideo() const = 0;
     // Current download rate in KB/s; 0 when nothing arrives.
     virtual int downloadRate() const = 0;
     // Downloaded share of the media in thousandths (a local file reports 1000).

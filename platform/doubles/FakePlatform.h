@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Platform.h"
+#include "platform/doubles/FakeDesktopSession.h"
 #include "platform/doubles/FakePlayer.h"
 #include "platform/doubles/FakeServices.h"
 #include "platform/doubles/FakeTerminalLink.h"
@@ -18,9 +19,12 @@ struct FakePlatform {
     FakePowerControl power;
     FakeInstanceLink instance;
     FakeTerminalLink terminal;
+    FakeMediaControls mediaControls;
+    FakeIdleInhibitor idle;
 
     Platform platform()
     {
-        return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power, &instance, &terminal};
+        return Platform{&webViews, &player, &dialogs, &fetcher, &desktop, &protocol, &processes, &tray, &power, &instance, &terminal,
+                        &mediaControls, &idle};
     }
 };

@@ -34,6 +34,7 @@ public:
     void setPosition(int seconds) override { pos = seconds; calls << "seek:" + QString::number(seconds); }
     int playState() const override { return state; }
     QString failure() const override { return failureText; }
+    bool hasVideo() const override { return video; }
     int downloadRate() const override { return rate; }
     int downloadProgress() const override { return progress; }
     int mediaRate() const override { return bitRate; }
@@ -64,6 +65,7 @@ public:
     int progress = 0;
     int bitRate = 0;
     bool muted = false;
+    bool video = true;     // false: the media is sound alone
     bool accepts = true;   // false: the player refuses every media
 
 private:

@@ -21,7 +21,9 @@ using Download = PlaybackFacts::Download;
 namespace {
 
 // Every libmpv property the player follows, and where its value goes.
-enum Observed : uint64_t { IdleActive = 1, CoreIdle, Pause, PausedForCache, EofReached, Seeking, Duration, TimePos };
+enum Observed : uint64_t {
+    IdleActive = 1, CoreIdle, Pause, PausedForCache, EofReached, Seeking, Duration, TimePos, VideoTrack, CoverPicture
+};
 
 struct ObservedProperty {
     Observed id;
@@ -38,6 +40,8 @@ const ObservedProperty ObservedProperties[] = {
     {Seeking, "seeking", MPV_FORMAT_FLAG},
     {Duration, "duration", MPV_FORMAT_DOUBLE},
     {TimePos, "time-pos", MPV_FORMAT_DOUBLE},
+    {VideoTrack, "current-tracks/video/id", MPV_FORMAT_INT64},
+    {CoverPicture, "current-tracks/video/albumart", MPV_FORMAT_FLAG},
 };
 
 // Size in bytes of a file named by its own bytes (0 when it cannot be read).
@@ -416,6 +420,8 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         case EofReached: m_facts.eofReached = flag; break;
         case Seeking: m_facts.seeking = flag; break;
         case Duration: m_duration = number; break;
+        case VideoTrack: m_videoTrack = p->format == MPV_FORMAT_INT64; break;
+        case CoverPicture: m_coverPicture = flag; break;
         case TimePos:
             m_position = number;
             if (p->format == MPV_FORMAT_DOUBLE && m_facts.session == Session::Loaded)

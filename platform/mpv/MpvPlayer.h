@@ -44,6 +44,7 @@ public:
     void setPosition(int seconds) override;
     int playState() const override;
     QString failure() const override;
+    bool hasVideo() const override { return m_videoTrack && !m_coverPicture; }
     int downloadRate() const override;
     int downloadProgress() const override;
     int mediaRate() const override;
@@ -101,6 +102,8 @@ private:
     quint64 m_entry = 0;     // libmpv playlist entry of the current media; 0 until its load is answered
     quint64 m_loadRequest = 0; // tag of the newest load command, whose answer names that entry
     quint64 m_starting = 0;  // entry libmpv last began to open
+    bool m_videoTrack = false;    // libmpv shows a video track
+    bool m_coverPicture = false;  // that track is a still cover picture of a sound file
     double m_duration = 0;
     double m_position = 0;
     qint64 m_localSize = 0;
