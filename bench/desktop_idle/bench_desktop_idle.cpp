@@ -90,7 +90,8 @@ Figures measure(const QString &busAddress)
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     QProcess client;
     client.setProcessEnvironment(env);
-    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.setStandardOutputFile(QProcess::nullDevice());
+    client.setStandardErrorFile(QProcess::nullDevice());
     client.start(QStringLiteral(ZORB_CLIENT_PROGRAM), QStringList());
     if (!client.waitForStarted())
         return f;
