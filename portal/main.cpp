@@ -1,6 +1,7 @@
 // zorbidud-portal: the demo video portal that the Zorbidud client runs against.
 #include "http/HttpServer.h"
 #include "site/Portal.h"
+#include "site/Seeder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -45,7 +46,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption strict(QStringLiteral("strict"),
                                     QStringLiteral("Answer 404 to addresses re-encoded by a URL library (%25u, %7C, %253A)."));
     const QCommandLineOption mediaList(QStringLiteral("media-list"), QStringLiteral("Print the clips to generate and exit."));
-    options.addOptions({port, data, version, control, quiet, logFile, strict, mediaList});
+    const QCommandLineOption terminal(QStringLiteral("terminal"),
+                                      QStringLiteral("The terminal program that seeds the media (default: the one beside the client)."),
+                                      QStringLiteral("program"), Seeder::defaultProgram());
+    const QCommandLineOption noSeeding(QStringLiteral("no-seeding"), QStringLiteral("Do not seed the media."));
+    options.addOptions({port, data, version, control, quiet, logFile, strict, mediaList, terminal, noSeeding});
     options.process(app);
 
     if (options.isSet(mediaList)) {
@@ -90,6 +95,11 @@ int main(int argc, char *argv[])
         err << "zorbidud-portal: cannot listen on 127.0.0.1:" << portNumber << '\n';
         return 1;
     }
+    const QString trackerUrl = QStringLiteral("http://127.0.0.1:%1/announce").arg(server.port());
+    Seeder seeder(options.value(terminal), QDir(dataFolder).filePath(QStringLiteral("media")));
+    portal.setSeeder(&seeder, trackerUrl);
+    if (!options.isSet(noSeeding) && !seeder.start(trackerUrl))
+        err << "zorbidud-portal: not seeding: no terminal program at " << options.value(terminal) << Qt::endl;
     out << "zorbidud-portal listening on http://127.0.0.1:" << server.port() << "/ data " << dataFolder << Qt::endl;
 
     // A log reader that went away must not end the portal.

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/mpv/DownloadNames.h"
+#include "history/DownloadNames.h"
 
 #include <QHash>
 #include <QObject>

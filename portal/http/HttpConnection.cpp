@@ -3,6 +3,7 @@
 #include "http/HttpServer.h"
 #include "http/RequestParser.h"
 
+#include <QHostAddress>
 #include <QTcpSocket>
 
 HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
@@ -58,6 +59,9 @@ void HttpConnection::readHead()
         return;
     }
     m_request = head.request;
+    bool mapped = false;
+    const quint32 ipv4 = m_socket->peerAddress().toIPv4Address(&mapped);
+    m_request.peer = mapped ? QHostAddress(ipv4).toString() : m_peer;
     respond(m_server->answer(m_request));
 }
 

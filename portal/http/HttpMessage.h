@@ -15,6 +15,7 @@ struct HttpRequest
     QByteArray query;               // target after the first "?", raw
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QString host;                   // Host header as sent, e.g. "127.0.0.1:8431"
+    QString peer;                   // the client's IP address, e.g. "127.0.0.1"
 
     bool isHead() const { return method == "HEAD"; }
 };

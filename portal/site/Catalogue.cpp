@@ -13,7 +13,7 @@ QList<Episode> numberedEpisodes(int id, int count, const QString &suffix = QStri
 {
     QList<Episode> episodes;
     for (int n = 1; n <= count; ++n)
-        episodes.append({episodeName(n), QStringLiteral("t%1e%2.%3").arg(id).arg(n, 2, 10, QLatin1Char('0')).arg(suffix)});
+        episodes.append({episodeName(n), QStringLiteral("t%1e%2.%3").arg(id).arg(n, 2, 10, QLatin1Char('0')).arg(suffix), QString()});
     return episodes;
 }
 
@@ -48,7 +48,7 @@ Catalogue::Catalogue()
                              QStringLiteral("小镇书店里的春天故事，每周更新一集。"));
     spring.airing = true;
     spring.released = 3;
-    spring.sources = {{QStringLiteral("qvod"), qvodLabel, numberedEpisodes(103, 6)}};
+    spring.sources = {{QStringLiteral("qvod"), qvodLabel, numberedEpisodes(103, 6), true}};
 
     Title cafe = makeTitle(104, QStringLiteral("咖啡馆 & 甜点 100%|第二季"), QStringLiteral("美食"), QStringLiteral("2024"),
                            QStringLiteral("街角咖啡馆的日常，片名里有空格、&、% 和 | 这些需要转义的字符。"));
@@ -56,11 +56,11 @@ Catalogue::Catalogue()
 
     Title mist = makeTitle(201, QStringLiteral("山间晨雾"), QStringLiteral("纪录片"), QStringLiteral("2023"),
                            QStringLiteral("清晨五点的山谷，一部关于雾的短片。"));
-    mist.sources = {{QStringLiteral("qvod"), qvodLabel, {{QStringLiteral("正片"), QStringLiteral("t201.mp4")}}}};
+    mist.sources = {{QStringLiteral("qvod"), qvodLabel, {{QStringLiteral("正片"), QStringLiteral("t201.mp4"), QString()}}, true}};
 
     Title sea = makeTitle(202, QStringLiteral("深海之歌"), QStringLiteral("动画"), QStringLiteral("2022"),
                           QStringLiteral("一条小鲸鱼寻找歌声的故事（VP9 网页播放）。"));
-    sea.sources = {{QStringLiteral("html5"), webLabel, {{QStringLiteral("正片"), QStringLiteral("t202.webm")}}}};
+    sea.sources = {{QStringLiteral("html5"), webLabel, {{QStringLiteral("正片"), QStringLiteral("t202.webm"), QString()}}}};
 
     m_titles = {stars, jianghu, spring, cafe, mist, sea};
     m_channels = {{1, QStringLiteral("佐比嘟一台"), QStringLiteral("tv1.mp4")},
@@ -115,4 +115,13 @@ QList<ClipPlan> Catalogue::clipPlans() const
     for (const Tone &tone : m_tones)
         plans.append({tone.clip, QString(), QString(), tone.hertz});
     return plans;
+}
+
+void Catalogue::setPeerAddresses(const std::function<QString(const QString &clip)> &addressOf)
+{
+    for (Title &title : m_titles)
+        for (Source &source : title.sources)
+            if (source.peerToPeer)
+                for (Episode &episode : source.episodes)
+                    episode.peerAddress = addressOf(episode.clip);
 }

@@ -1,12 +1,14 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <functional>
 
 // One episode of a source: its name as the play page shows it and the clip that plays it.
 struct Episode
 {
     QString name;                   // e.g. "第01集"
     QString clip;                   // file name in the media folder
+    QString peerAddress;            // its "qvod://" address once the media were made, else empty
 };
 
 // One way to watch a title: kind "qvod" plays in the client's own player,
@@ -16,6 +18,7 @@ struct Source
     QString kind;
     QString label;
     QList<Episode> episodes;
+    bool peerToPeer = false;        // kind "qvod" offered as "qvod://" addresses (seeded by the portal)
 };
 
 // A series or a single film of the catalogue.
@@ -78,6 +81,9 @@ public:
 
     // Every clip the pages refer to, for the media script.
     QList<ClipPlan> clipPlans() const;
+
+    // Gives the episodes of peer-to-peer sources their "qvod://" addresses, read by `addressOf(clip)`.
+    void setPeerAddresses(const std::function<QString(const QString &clip)> &addressOf);
 
 private:
     QList<Title> m_titles;

@@ -29,7 +29,7 @@ QByteArray NextEpisodeReply(const Catalogue &catalogue, const QString &host, con
     if (next <= title->availableEpisodes()) {
         const Source &s = title->sources.at(source);
         const Episode &e = s.episodes.at(next - 1);
-        return (EscapeText(e.name) + u'$' + MediaAddress(host, e.clip, s.kind)).toUtf8();
+        return (EscapeText(e.name) + u'$' + EpisodeAddress(host, s, e)).toUtf8();
     }
     if (title->airing && next <= title->plannedEpisodes())
         return "0";

@@ -40,7 +40,7 @@ QString episodeList(const Title &title, int source, const PlayPageMode &mode, co
         const bool current = !mode.follow && mode.source == source && mode.episode == n;
         list += QStringLiteral("<a%1 href=\"%2\">%3</a>")
                     .arg(current ? QStringLiteral(" class=\"playing\"") : QString(),
-                         Html(RazeriLink(title, source, n, MediaAddress(host, s.episodes.at(n - 1).clip, s.kind))), name);
+                         Html(RazeriLink(title, source, n, EpisodeAddress(host, s, s.episodes.at(n - 1)))), name);
     }
     return QStringLiteral("<div class=\"source\">%1</div><div class=\"episodes\">%2</div>").arg(Html(s.label), list);
 }
@@ -61,7 +61,7 @@ QString notice(const Title &title, const PlayPageMode &mode, const QString &host
         return QStringLiteral("<div class=\"notice\">%1</div>")
             .arg(later ? QStringLiteral("下一集尚未更新，敬请期待。") : QStringLiteral("已经是最后一集了。"));
     }
-    const QString link = RazeriLink(title, mode.source, mode.episode, MediaAddress(host, s.episodes.at(mode.episode - 1).clip, s.kind));
+    const QString link = RazeriLink(title, mode.source, mode.episode, EpisodeAddress(host, s, s.episodes.at(mode.episode - 1)));
     return QStringLiteral("<div class=\"notice\">即将为你播放 <a id=\"follow\" href=\"%1\">%2</a> …</div>"
                           "<script>window.addEventListener('load',function(){"
                           "var a=document.getElementById('follow');if(a)a.click();});</script>")

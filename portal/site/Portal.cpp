@@ -4,12 +4,34 @@
 #include "site/PageFrame.h"
 #include "site/Pages.h"
 #include "site/QueryText.h"
+#include "site/Seeder.h"
+#include "terminal/protocol/QvodAddress.h"
 
 #include <QDir>
+#include <QFile>
 
 Portal::Portal(const QString &dataFolder, const QString &publishedVersion)
     : m_dataFolder(dataFolder), m_startVersion(publishedVersion), m_publishedVersion(publishedVersion), m_media(dataFolder)
 {
+    loadPeerAddresses();
+}
+
+void Portal::loadPeerAddresses()
+{
+    const QDir media(QDir(m_dataFolder).filePath(QStringLiteral("media")));
+    m_catalogue.setPeerAddresses([&media](const QString &clip) {
+        QFile file(media.filePath(clip + QStringLiteral(".qvod")));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        const QvodAddress address = QvodAddress::parse(QString::fromUtf8(file.read(4096)).trimmed());
+        return address.valid && address.fileName == clip ? address.text : QString();
+    });
+}
+
+void Portal::setSeeder(Seeder *seeder, const QString &trackerUrl)
+{
+    m_seeder = seeder;
+    m_trackerUrl = trackerUrl;
 }
 
 bool Portal::open(QString *error)
@@ -49,6 +71,8 @@ HttpResponse Portal::route(const HttpRequest &request)
         return HttpResponse::html(200, ChannelListPage(m_catalogue, host));
     if (path == "/ad/p.htm")
         return HttpResponse::html(200, IdlePlayerPage());
+    if (path == "/announce")
+        return m_tracker.announce(query, request.peer);
     if (path == "/h.asp")
         return HttpResponse::text(200, NextEpisodeReply(m_catalogue, host, query));
     if (path == "/tj/dl.asp")
@@ -106,6 +130,7 @@ HttpResponse Portal::admin(const HttpRequest &request)
     if (request.path == "/admin/reset") {
         m_control.clear();
         m_catalogue = Catalogue();
+        loadPeerAddresses();
         m_publishedVersion = m_startVersion;
         return HttpResponse::text(200, "ok");
     }
@@ -120,6 +145,16 @@ HttpResponse Portal::admin(const HttpRequest &request)
         if (released < 0)
             return HttpResponse::text(404, "no airing series with this id\n");
         return HttpResponse::text(200, QByteArray::number(released));
+    }
+    if (request.path == "/admin/seeding") {
+        const QByteArray on = QueryValue(query, "on");
+        if (!m_seeder || (on != "0" && on != "1"))
+            return HttpResponse::text(m_seeder ? 400 : 404, m_seeder ? "on must be 0 or 1\n" : "no seeder\n");
+        if (on == "0")
+            m_seeder->stop();
+        else if (!m_seeder->start(m_trackerUrl))
+            return HttpResponse::text(500, "the seeder cannot start\n");
+        return HttpResponse::text(200, m_seeder->running() ? "seeding" : "stopped");
     }
     if (request.path == "/admin/state")
         return HttpResponse::text(200, m_control.describe());

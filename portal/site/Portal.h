@@ -4,6 +4,7 @@
 #include "site/Catalogue.h"
 #include "site/MediaFiles.h"
 #include "site/TestControl.h"
+#include "site/Tracker.h"
 
 #include <QString>
 
@@ -26,10 +27,15 @@ public:
     // addresses it published.
     void setStrict(bool strict) { m_strict = strict; }
 
+    // The seeder of the media, announcing to `trackerUrl`; tests stop and restart it over /admin/seeding.
+    void setSeeder(class Seeder *seeder, const QString &trackerUrl);
+
 private:
     HttpResponse route(const HttpRequest &request);
     // "/admin/...": test control over loopback.
     HttpResponse admin(const HttpRequest &request);
+    // Reads the "qvod://" address that the media script wrote beside each clip ("<clip>.qvod").
+    void loadPeerAddresses();
 
     QString m_dataFolder;
     QString m_startVersion;
@@ -39,4 +45,7 @@ private:
     AccountStore m_accounts;
     TestControl m_control;
     bool m_strict = false;
+    Tracker m_tracker;
+    class Seeder *m_seeder = nullptr;
+    QString m_trackerUrl;
 };

@@ -25,6 +25,13 @@ QString MediaAddress(const QString &host, const QString &clip, const QString &ki
     return QStringLiteral("http://%1/%2/%3").arg(host, folder, clip);
 }
 
+QString EpisodeAddress(const QString &host, const Source &source, const Episode &episode)
+{
+    if (source.peerToPeer && !episode.peerAddress.isEmpty())
+        return episode.peerAddress;
+    return MediaAddress(host, episode.clip, source.kind);
+}
+
 namespace {
 
 bool readInt(const QString &text, int &value)

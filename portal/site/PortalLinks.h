@@ -19,6 +19,10 @@ QString RazeriLink(const Title &title, int source, int episode, const QString &m
 // the address when it plays an entry of its history again.
 QString MediaAddress(const QString &host, const QString &clip, const QString &kind);
 
+// The address an episode is played from: its "qvod://" address for a peer-to-peer source
+// whose media were made, else its http address.
+QString EpisodeAddress(const QString &host, const Source &source, const Episode &episode);
+
 // The play page's query "<id>-<v>-<v1>-<escaped title>-<marker>"; the title may itself contain "-".
 struct PlayPageQuery
 {

@@ -1,4 +1,4 @@
-#include "platform/mpv/DownloadNames.h"
+#include "history/DownloadNames.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/mpv/DownloadNames.h"
+#include "history/DownloadNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +10,8 @@
 
 const char DownloadNames::ListFile[] = ".zorbidud-sources.json";
 
-namespace {
-// `name` made safe to use inside the folder: no folder separators, no control
-// characters, not hidden, not empty, not overlong.
-QString safeFileName(QString name)
+// No folder separators, no control characters, not hidden, not empty, not overlong.
+QString DownloadNames::safeFileName(QString name)
 {
     for (QChar &c : name)
         if (c.unicode() < 0x20 || c == u'/' || c == u'\\')
@@ -22,11 +20,11 @@ QString safeFileName(QString name)
         name.prepend(QStringLiteral("media"));
     return name.left(200);
 }
-}
 
-DownloadNames::DownloadNames(const QString &folder) : m_folder(folder)
+DownloadNames::DownloadNames(const QString &folder, const QString &listFile)
+    : m_folder(folder), m_listFile(listFile)
 {
-    QFile list(QDir(m_folder).filePath(QString::fromLatin1(ListFile)));
+    QFile list(QDir(m_folder).filePath(m_listFile));
     if (!list.open(QIODevice::ReadOnly))
         return;
     // A damaged list only loses which address owns which file; the files stay.
@@ -52,10 +50,15 @@ QString DownloadNames::recorded(const QString &url) const
 
 QString DownloadNames::claim(const QString &url)
 {
+    return claim(url, baseNameFor(url));
+}
+
+QString DownloadNames::claim(const QString &url, const QString &wantedName)
+{
     const QString known = recorded(url);
     if (!known.isEmpty())
         return known;
-    const QString base = baseNameFor(url);
+    const QString base = safeFileName(wantedName);
     const QString extension = QFileInfo(base).suffix();
     const QString suffix = extension.isEmpty() ? QString() : u'.' + extension;
     const QString stem = base.left(base.size() - suffix.size());
@@ -81,7 +84,7 @@ void DownloadNames::save() const
     QJsonObject names;
     for (auto it = m_urlOfName.begin(); it != m_urlOfName.end(); ++it)
         names.insert(it.key(), it.value());
-    QSaveFile list(QDir(m_folder).filePath(QString::fromLatin1(ListFile)));
+    QSaveFile list(QDir(m_folder).filePath(m_listFile));
     if (list.open(QIODevice::WriteOnly)) {
         list.write(QJsonDocument(names).toJson());
         list.commit();

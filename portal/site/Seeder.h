@@ -1,0 +1,29 @@
+#pragma once
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Seeds the portal's media to the viewers: runs the client's terminal program in its
+// seeding mode over the media folder (every clip with a .torrent beside it), announcing
+// to the portal's own tracker. Tests switch it off to show that viewers feed each other.
+class Seeder
+{
+public:
+    // `program` is the terminal program; empty or missing means no seeding.
+    Seeder(const QString &program, const QString &mediaFolder);
+    ~Seeder();
+
+    // Starts seeding with this announce URL (the portal's own); false when it cannot.
+    bool start(const QString &trackerUrl);
+    // Stops seeding and waits until the seeding program has ended.
+    void stop();
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // The program the portal runs by default: the terminal installed beside it, or the build's.
+    static QString defaultProgram();
+
+private:
+    QString m_program;
+    QString m_mediaFolder;
+    QString m_trackerUrl;
+    QProcess m_process;
+};

@@ -1,0 +1,75 @@
+#include "site/Tracker.h"
+#include "site/QueryText.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QtEndian>
+
+namespace {
+constexpr int MaxPeersPerReply = 50;
+
+QByteArray bencoded(const QByteArray &text)
+{
+    return QByteArray::number(text.size()) + ':' + text;
+}
+
+HttpResponse trackerReply(const QByteArray &dictionaryBody)
+{
+    HttpResponse response = HttpResponse::text(200, 'd' + dictionaryBody + 'e');
+    response.contentType = "text/plain";
+    return response;
+}
+
+HttpResponse failure(const QByteArray &reason)
+{
+    return trackerReply(bencoded("failure reason") + bencoded(reason));
+}
+}
+
+HttpResponse Tracker::announce(const QByteArray &query, const QString &peerAddress)
+{
+    const QByteArray infoHash = QByteArray::fromPercentEncoding(QueryValue(query, "info_hash"));
+    if (infoHash.size() != 20)
+        return failure("info_hash must be 20 bytes");
+    bool numeric = false;
+    const uint port = QueryValue(query, "port").toUInt(&numeric);
+    if (!numeric || port == 0 || port > 65535)
+        return failure("port is missing or invalid");
+    bool isIpv4 = false;
+    const quint32 address = QHostAddress(peerAddress).toIPv4Address(&isIpv4);
+    if (!isIpv4)
+        return failure("only IPv4 viewers are served");
+
+    QByteArray compact(6, '\0');
+    qToBigEndian<quint32>(address, compact.data());
+    qToBigEndian<quint16>(quint16(port), compact.data() + 4);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QHash<QByteArray, Peer> &swarm = m_swarms[infoHash];
+    // Viewers that stopped announcing have gone.
+    for (auto it = swarm.begin(); it != swarm.end();)
+        it = now - it->seenMs > 3 * IntervalSeconds * 1000 ? swarm.erase(it) : std::next(it);
+    if (QueryValue(query, "event") == "stopped") {
+        swarm.remove(compact);
+    } else {
+        Peer &peer = swarm[compact];
+        peer.compact = compact;
+        peer.seed = QueryValue(query, "left") == "0";
+        peer.seenMs = now;
+    }
+
+    QByteArray peers;
+    int seeds = 0;
+    int listed = 0;
+    for (const Peer &peer : std::as_const(swarm)) {
+        seeds += peer.seed ? 1 : 0;
+        if (peer.compact != compact && listed < MaxPeersPerReply) {
+            peers += peer.compact;
+            ++listed;
+        }
+    }
+    return trackerReply(bencoded("complete") + 'i' + QByteArray::number(seeds) + 'e'
+                        + bencoded("incomplete") + 'i' + QByteArray::number(swarm.size() - seeds) + 'e'
+                        + bencoded("interval") + 'i' + QByteArray::number(IntervalSeconds) + 'e'
+                        + bencoded("min interval") + "i5e"
+                        + bencoded("peers") + bencoded(peers));
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "http/HttpMessage.h"
+
+#include <QByteArray>
+#include <QHash>
+
+// The portal's BitTorrent tracker ("announce"): remembers who holds which media and
+// answers each viewer with the others, as compact peer lists (4 address bytes, 2 port bytes).
+// Viewers on the same address (this machine) are told apart by their port.
+class Tracker
+{
+public:
+    // Answers one announce request from the viewer at `peerAddress` (an IPv4 text).
+    HttpResponse announce(const QByteArray &query, const QString &peerAddress);
+
+    // Seconds between announces that the viewers are asked to keep.
+    static constexpr int IntervalSeconds = 30;
+
+private:
+    struct Peer
+    {
+        QByteArray compact;         // 6 bytes: IPv4 address and port, network order
+        bool seed = false;
+        qint64 seenMs = 0;
+    };
+    QHash<QByteArray, QHash<QByteArray, Peer>> m_swarms; // info-hash (20 bytes) -> peers by compact form
+};

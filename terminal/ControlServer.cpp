@@ -1,0 +1,103 @@
+#include "terminal/ControlServer.h"
+
+#include "terminal/StreamServer.h"
+#include "terminal/TorrentEngine.h"
+#include "terminal/protocol/TerminalProtocol.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QLocalSocket>
+#include <memory>
+
+namespace {
+QJsonObject refusal(const QString &reason)
+{
+    return {{"ok", false}, {"error", reason}};
+}
+}
+
+ControlServer::ControlServer(TorrentEngine *engine, StreamServer *streams, QObject *parent)
+    : QObject(parent), m_engine(engine), m_streams(streams)
+{
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, &ControlServer::acceptConnections);
+}
+
+bool ControlServer::listen(const QString &path, QString *error)
+{
+    QLocalServer::removeServer(path);
+    if (m_server.listen(path))
+        return true;
+    *error = m_server.errorString();
+    return false;
+}
+
+void ControlServer::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+        auto reader = std::make_shared<TerminalProtocol::FrameReader>();
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, reader] {
+            reader->feed(socket->readAll());
+            QJsonObject request;
+            while (reader->take(request)) {
+                const QJsonObject reply = answer(request);
+                socket->write(TerminalProtocol::encodeFrame(reply));
+                if (request.value("cmd").toString() == QLatin1String("quit")) {
+                    socket->flush();
+                    emit quitRequested();
+                }
+            }
+            if (reader->isBad())
+                socket->abort();
+        });
+    }
+}
+
+QJsonObject ControlServer::answer(const QJsonObject &request)
+{
+    const QString command = request.value("cmd").toString();
+    if (command == QLatin1String("ping"))
+        return {{"ok", true}, {"pid", int(QCoreApplication::applicationPid())}, {"version", QStringLiteral("3.1")}};
+    if (command == QLatin1String("quit"))
+        return {{"ok", true}};
+    if (command == QLatin1String("files")) {
+        QJsonArray files;
+        for (const MediaEntry *entry : m_engine->entries())
+            files.append(QJsonObject{{"address", entry->address.text},
+                                     {"path", entry->path},
+                                     {"progress", m_engine->facts(entry).progress}});
+        return {{"ok", true}, {"files", files}};
+    }
+    if (command != QLatin1String("add") && command != QLatin1String("status") && command != QLatin1String("remove"))
+        return refusal(QStringLiteral("unknown command"));
+
+    const QvodAddress address = QvodAddress::parse(request.value("address").toString());
+    if (!address.valid)
+        return refusal(address.error);
+    if (command == QLatin1String("add")) {
+        const QString mode = request.value("mode").toString(QStringLiteral("play"));
+        if (mode != QLatin1String("play") && mode != QLatin1String("preload"))
+            return refusal(QStringLiteral("mode must be play or preload"));
+        const MediaEntry *entry = m_engine->add(address, mode == QLatin1String("play"));
+        return {{"ok", true}, {"stream", m_streams->urlFor(address.infoHash)}, {"path", entry->path}};
+    }
+    if (command == QLatin1String("remove")) {
+        m_engine->remove(address.infoHash, request.value("deleteFile").toBool());
+        return {{"ok", true}};
+    }
+    const MediaEntry *entry = m_engine->find(address.infoHash);
+    if (!entry)
+        return refusal(QStringLiteral("not added"));
+    const MediaFacts facts = m_engine->facts(entry);
+    return {{"ok", true},
+            {"state", facts.state},
+            {"rate", facts.rateKB},
+            {"progress", facts.progress},
+            {"peers", facts.peers},
+            {"waiting", facts.waiting},
+            {"downloaded", double(facts.downloaded)},
+            {"uploaded", double(facts.uploaded)},
+            {"hashFailures", facts.hashFailures},
+            {"problem", facts.error}};
+}

@@ -1,0 +1,46 @@
+#include "terminal/StreamServer.h"
+
+#include "terminal/StreamConnection.h"
+
+#include <QHostAddress>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+
+namespace {
+constexpr int MaxConnections = 32;
+}
+
+StreamServer::StreamServer(TorrentEngine *engine, QObject *parent) : QObject(parent), m_engine(engine)
+{
+    QByteArray random(16, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(random.data()),
+                                         reinterpret_cast<quint32 *>(random.data() + random.size()));
+    m_token = random.toHex();
+    connect(&m_server, &QTcpServer::newConnection, this, &StreamServer::acceptConnections);
+}
+
+bool StreamServer::listen()
+{
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QString StreamServer::urlFor(const QByteArray &infoHash) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/%2/%3")
+        .arg(port())
+        .arg(QString::fromLatin1(m_token), QString::fromLatin1(infoHash));
+}
+
+void StreamServer::acceptConnections()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        if (m_open >= MaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_open;
+        auto *connection = new StreamConnection(socket, this);
+        connect(connection, &QObject::destroyed, this, [this] { --m_open; });
+    }
+}

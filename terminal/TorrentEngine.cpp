@@ -1,0 +1,324 @@
+#include "terminal/TorrentEngine.h"
+
+#include <libtorrent/add_torrent_params.hpp>
+#include <libtorrent/alert_types.hpp>
+#include <libtorrent/settings_pack.hpp>
+#include <libtorrent/torrent_info.hpp>
+#include <libtorrent/torrent_status.hpp>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+
+namespace {
+// Which names of the download folder the terminal gave, kept apart from the player's own list.
+const QString NamesListFile = QStringLiteral(".zorbidud-terminal-names.json");
+// How far ahead of a read the pieces get deadlines.
+constexpr qint64 HurryBytes = 4 * 1024 * 1024;
+constexpr int HurryMinPieces = 4;
+
+QByteArray hexOf(const lt::sha1_hash &hash)
+{
+    return QByteArray(reinterpret_cast<const char *>(hash.data()), int(hash.size())).toHex();
+}
+
+QByteArray hexOf(const lt::torrent_handle &handle)
+{
+    return handle.is_valid() ? hexOf(handle.info_hashes().v1) : QByteArray();
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost")
+        || host == QLatin1String("::1") || host.startsWith(QLatin1String("127."));
+}
+
+lt::settings_pack sessionSettings(const EngineSettings &settings)
+{
+    lt::settings_pack pack;
+    pack.set_int(lt::settings_pack::alert_mask,
+                 int(lt::alert_category::error | lt::alert_category::status | lt::alert_category::storage
+                     | lt::alert_category::piece_progress | lt::alert_category::tracker));
+    const std::string port = std::to_string(settings.listenPort);
+    pack.set_str(lt::settings_pack::listen_interfaces,
+                 settings.loopbackOnly ? "127.0.0.1:" + port : "0.0.0.0:" + port + ",[::]:" + port);
+    pack.set_bool(lt::settings_pack::enable_dht, settings.dht && !settings.loopbackOnly);
+    pack.set_bool(lt::settings_pack::enable_lsd, settings.lsd && !settings.loopbackOnly);
+    pack.set_bool(lt::settings_pack::enable_upnp, !settings.loopbackOnly);
+    pack.set_bool(lt::settings_pack::enable_natpmp, !settings.loopbackOnly);
+    if (!settings.dht)
+        pack.set_str(lt::settings_pack::dht_bootstrap_nodes, "");
+    // Viewers on one machine (or behind one address) must be able to feed each other.
+    pack.set_bool(lt::settings_pack::allow_multiple_connections_per_ip, true);
+    // A tracker on this machine under a path other than "/announce" (a portal in a sub-folder)
+    // is only reachable with the request-forgery guard off; it stays on for every other tracker.
+    const QUrl tracker(settings.tracker);
+    if (tracker.isValid() && isLoopbackHost(tracker.host()) && !tracker.path().startsWith(QLatin1String("/announce")))
+        pack.set_bool(lt::settings_pack::ssrf_mitigation, false);
+    pack.set_int(lt::settings_pack::stop_tracker_timeout, 1);
+    pack.set_str(lt::settings_pack::user_agent, "zorbidud-terminal/3.1");
+    return pack;
+}
+}
+
+TorrentEngine::TorrentEngine(const EngineSettings &settings, QObject *parent)
+    : QObject(parent), m_settings(settings), m_names(settings.downloadDir, NamesListFile)
+{
+}
+
+TorrentEngine::~TorrentEngine()
+{
+    stop();
+    qDeleteAll(m_entries);
+}
+
+bool TorrentEngine::start(QString *error)
+{
+    if (!QDir().mkpath(m_settings.downloadDir) || !QFileInfo(m_settings.downloadDir).isWritable()) {
+        *error = QStringLiteral("download folder cannot be written: ") + m_settings.downloadDir;
+        return false;
+    }
+    m_session = std::make_unique<lt::session>(lt::session_params(sessionSettings(m_settings)));
+    m_session->set_alert_notify([this] {
+        QMetaObject::invokeMethod(this, &TorrentEngine::readAlerts, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+int TorrentEngine::peerPort() const
+{
+    return m_session ? m_session->listen_port() : 0;
+}
+
+MediaEntry *TorrentEngine::find(const QByteArray &infoHash) const
+{
+    return m_entries.value(infoHash.toLower());
+}
+
+MediaEntry *TorrentEngine::add(const QvodAddress &address, bool play)
+{
+    if (MediaEntry *known = find(address.infoHash)) {
+        if (play && !known->play) {
+            known->play = true;
+            known->handle.set_flags(lt::torrent_flags::sequential_download);
+        }
+        return known;
+    }
+    auto *entry = new MediaEntry;
+    entry->address = address;
+    entry->play = play;
+    const QString name = m_names.claim(QString::fromLatin1(address.infoHash), address.fileName);
+    entry->path = QDir(m_settings.downloadDir).absoluteFilePath(name);
+
+    lt::add_torrent_params params;
+    const QByteArray raw = QByteArray::fromHex(address.infoHash);
+    params.info_hashes.v1 = lt::sha1_hash(raw.constData());
+    params.save_path = QDir(m_settings.downloadDir).absolutePath().toStdString();
+    params.name = address.fileName.toStdString();
+    if (!m_settings.tracker.isEmpty())
+        params.trackers.push_back(m_settings.tracker.toStdString());
+    // No piece is fetched before the metadata has been checked against the address and the
+    // file has its name in the folder (see checkMetadata).
+    params.flags = lt::torrent_flags::update_subscribe | lt::torrent_flags::apply_ip_filter
+        | lt::torrent_flags::upload_mode | lt::torrent_flags::sequential_download;
+    if (!m_settings.pex)
+        params.flags |= lt::torrent_flags::disable_pex;
+    params.renamed_files[lt::file_index_t(0)] = name.toStdString();
+    lt::error_code ec;
+    entry->handle = m_session->add_torrent(std::move(params), ec);
+    if (ec)
+        entry->failure = QString::fromStdString(ec.message());
+    m_entries.insert(address.infoHash, entry);
+    return entry;
+}
+
+bool TorrentEngine::seedTorrentFile(const QString &torrentPath, bool trust, QString *error)
+{
+    lt::error_code ec;
+    auto info = std::make_shared<lt::torrent_info>(torrentPath.toStdString(), ec);
+    if (ec || info->num_files() != 1) {
+        *error = torrentPath + QStringLiteral(": not a single-file torrent");
+        return false;
+    }
+    auto *entry = new MediaEntry;
+    const QByteArray hash = hexOf(info->info_hashes().v1);
+    const QString name = QString::fromStdString(std::string(info->files().file_path(lt::file_index_t(0))));
+    entry->address = QvodAddress::parse(QStringLiteral("qvod://%1|%2|%3|")
+                                            .arg(info->total_size()).arg(QString::fromLatin1(hash), name));
+    const QString folder = QFileInfo(torrentPath).absolutePath();
+    entry->path = QDir(folder).filePath(name);
+    entry->metadataChecked = true;
+
+    lt::add_torrent_params params;
+    params.ti = info;
+    params.save_path = folder.toStdString();
+    if (!m_settings.tracker.isEmpty())
+        params.trackers.push_back(m_settings.tracker.toStdString());
+    params.flags = lt::torrent_flags::update_subscribe | lt::torrent_flags::apply_ip_filter;
+    if (!m_settings.pex)
+        params.flags |= lt::torrent_flags::disable_pex;
+    // Files this program made itself need not be read through before seeding starts.
+    if (trust)
+        params.have_pieces.resize(info->num_pieces(), true);
+    entry->handle = m_session->add_torrent(std::move(params), ec);
+    if (ec) {
+        *error = torrentPath + QStringLiteral(": ") + QString::fromStdString(ec.message());
+        delete entry;
+        return false;
+    }
+    m_entries.insert(hash, entry);
+    return true;
+}
+
+void TorrentEngine::remove(const QByteArray &infoHash, bool deleteFile)
+{
+    MediaEntry *entry = m_entries.take(infoHash.toLower());
+    if (!entry)
+        return;
+    if (entry->handle.is_valid()) {
+        // Wait until the session let go of the torrent, so the file is never written again.
+        const lt::info_hash_t hashes = entry->handle.info_hashes();
+        m_session->remove_torrent(entry->handle);
+        QDeadlineTimer deadline(5000);
+        bool gone = false;
+        while (!gone && !deadline.hasExpired()) {
+            m_session->wait_for_alert(lt::milliseconds(100));
+            std::vector<lt::alert *> alerts;
+            m_session->pop_alerts(&alerts);
+            for (lt::alert *a : alerts)
+                if (auto *removed = lt::alert_cast<lt::torrent_removed_alert>(a))
+                    gone = gone || removed->info_hashes == hashes;
+        }
+        // Other alerts of this batch (pieces of other media) are caught up by the next read.
+        QMetaObject::invokeMethod(this, &TorrentEngine::readAlerts, Qt::QueuedConnection);
+    }
+    const QFileInfo file(entry->path);
+    if (deleteFile && file.isFile() && !file.isSymLink())
+        QFile::remove(entry->path);
+    delete entry;
+}
+
+MediaFacts TorrentEngine::facts(const MediaEntry *entry) const
+{
+    MediaFacts facts;
+    facts.waiting = entry->waitingReads > 0;
+    facts.hashFailures = entry->hashFailures;
+    facts.error = entry->failure.isEmpty() ? entry->trackerError : entry->failure;
+    if (!entry->failure.isEmpty() || !entry->handle.is_valid()) {
+        facts.state = QStringLiteral("failed");
+        return facts;
+    }
+    const lt::torrent_status status = entry->handle.status();
+    facts.rateKB = status.download_payload_rate / 1024;
+    facts.progress = status.progress_ppm / 1000;
+    facts.peers = status.num_peers;
+    facts.downloaded = status.total_payload_download;
+    facts.uploaded = status.total_payload_upload;
+    if (status.num_peers > 0)
+        const_cast<MediaEntry *>(entry)->everConnected = true;
+    if (!status.has_metadata || !entry->metadataChecked)
+        facts.state = QStringLiteral("metadata");
+    else if (status.is_seeding || status.is_finished)
+        facts.state = QStringLiteral("complete");
+    else if (status.num_peers == 0)
+        facts.state = entry->everConnected ? QStringLiteral("lost") : QStringLiteral("connecting");
+    else
+        facts.state = QStringLiteral("downloading");
+    return facts;
+}
+
+qint64 TorrentEngine::readableUntil(const MediaEntry *entry, qint64 offset) const
+{
+    if (!entry->metadataChecked || !entry->failure.isEmpty())
+        return offset;
+    const auto info = entry->handle.torrent_file();
+    if (!info || offset < 0 || offset >= info->total_size())
+        return offset;
+    const int piece = int(offset / info->piece_length());
+    if (!entry->handle.have_piece(lt::piece_index_t(piece)))
+        return offset;
+    return std::min<qint64>(info->total_size(), qint64(piece + 1) * info->piece_length());
+}
+
+void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
+{
+    const auto info = entry->handle.torrent_file();
+    if (!info || !entry->metadataChecked)
+        return;
+    const int first = int(offset / info->piece_length());
+    const int count = std::max<int>(HurryMinPieces, int(HurryBytes / info->piece_length()));
+    const int last = std::min(info->num_pieces() - 1, first + count - 1);
+    for (int piece = first; piece <= last; ++piece)
+        entry->handle.set_piece_deadline(lt::piece_index_t(piece), 100 + 150 * (piece - first));
+}
+
+void TorrentEngine::stop()
+{
+    if (!m_session)
+        return;
+    m_session->set_alert_notify([] {});
+    m_session.reset();
+}
+
+MediaEntry *TorrentEngine::entryOf(const lt::torrent_handle &handle) const
+{
+    return m_entries.value(hexOf(handle));
+}
+
+void TorrentEngine::fail(MediaEntry *entry, const QString &reason)
+{
+    entry->failure = reason;
+    m_session->remove_torrent(entry->handle);
+}
+
+void TorrentEngine::checkMetadata(MediaEntry *entry)
+{
+    if (entry->metadataChecked || !entry->failure.isEmpty())
+        return;
+    const auto info = entry->handle.torrent_file();
+    if (!info)
+        return;
+    if (info->num_files() != 1 || info->total_size() != entry->address.size) {
+        fail(entry, QStringLiteral("the media does not match its address (size or file count)"));
+        return;
+    }
+    const QString name = QFileInfo(entry->path).fileName();
+    if (QString::fromStdString(info->files().file_path(lt::file_index_t(0))) != name)
+        entry->handle.rename_file(lt::file_index_t(0), name.toStdString());
+    entry->metadataChecked = true;
+    entry->handle.unset_flags(lt::torrent_flags::upload_mode);
+}
+
+void TorrentEngine::readAlerts()
+{
+    if (!m_session)
+        return;
+    std::vector<lt::alert *> alerts;
+    m_session->pop_alerts(&alerts);
+    QSet<QByteArray> changed;
+    for (lt::alert *a : alerts) {
+        auto *torrentAlert = dynamic_cast<lt::torrent_alert *>(a);
+        MediaEntry *entry = torrentAlert ? entryOf(torrentAlert->handle) : nullptr;
+        if (!entry)
+            continue;
+        if (lt::alert_cast<lt::metadata_received_alert>(a) || lt::alert_cast<lt::add_torrent_alert>(a)) {
+            checkMetadata(entry);
+            changed.insert(entry->address.infoHash);
+        } else if (lt::alert_cast<lt::piece_finished_alert>(a)) {
+            changed.insert(entry->address.infoHash);
+        } else if (lt::alert_cast<lt::hash_failed_alert>(a)) {
+            ++entry->hashFailures;
+        } else if (auto *trackerError = lt::alert_cast<lt::tracker_error_alert>(a)) {
+            entry->trackerError = QStringLiteral("tracker: ") + QString::fromStdString(trackerError->message());
+        } else if (lt::alert_cast<lt::tracker_reply_alert>(a)) {
+            entry->trackerError.clear();
+        } else if (auto *fileError = lt::alert_cast<lt::file_error_alert>(a)) {
+            entry->failure = QString::fromStdString(fileError->message());
+            changed.insert(entry->address.infoHash);
+        }
+    }
+    for (const QByteArray &hash : changed)
+        emit mediaChanged(hash);
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include "history/DownloadNames.h"
+#include "terminal/protocol/QvodAddress.h"
+
+#include <libtorrent/session.hpp>
+#include <libtorrent/torrent_handle.hpp>
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+// How the one libtorrent session of the terminal is set up.
+struct EngineSettings {
+    QString downloadDir;     // where the media are saved (and seeded from)
+    QString tracker;         // announce URL added to every media; may be empty
+    bool dht = true;
+    bool lsd = true;
+    bool pex = true;
+    int listenPort = 0;      // 0: any free port
+    bool loopbackOnly = false; // listen on 127.0.0.1 only, no port mapping (for tests and the demo portal)
+};
+
+// What the terminal knows of one media it holds.
+struct MediaFacts {
+    QString state;           // "metadata", "connecting", "downloading", "complete", "lost", "failed"
+    int rateKB = 0;
+    int progress = 0;        // thousandths
+    int peers = 0;
+    bool waiting = false;
+    qint64 downloaded = 0;   // payload bytes received from peers in this run
+    qint64 uploaded = 0;     // payload bytes sent to peers in this run
+    int hashFailures = 0;
+    QString error;           // why the media failed, or the tracker's last complaint
+};
+
+// One media of the session.
+struct MediaEntry {
+    QvodAddress address;
+    QString path;            // absolute path of its file in the download folder
+    lt::torrent_handle handle;
+    bool play = false;
+    bool everConnected = false;
+    bool metadataChecked = false;
+    int waitingReads = 0;
+    int hashFailures = 0;
+    QString failure;
+    QString trackerError;
+};
+
+// The terminal's BitTorrent engine: one libtorrent session that fetches "qvod://" media into
+// the download folder, seeds what it holds, and tells the stream server which bytes are there.
+class TorrentEngine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TorrentEngine(const EngineSettings &settings, QObject *parent = nullptr);
+    ~TorrentEngine() override;
+
+    // Starts the session; false (with a reason) when the download folder cannot be used.
+    bool start(QString *error);
+    // Adds a media (or finds it when already there); "play" favours the play position.
+    MediaEntry *add(const QvodAddress &address, bool play);
+    // Seeds a complete media from its .torrent file beside it; `trust` skips reading the file first.
+    bool seedTorrentFile(const QString &torrentPath, bool trust, QString *error);
+    // The media of this v1 info-hash (40 lowercase hex), or null.
+    MediaEntry *find(const QByteArray &infoHash) const;
+    // Drops a media from the session, then deletes its file when asked.
+    void remove(const QByteArray &infoHash, bool deleteFile);
+    // Every media held, in no particular order.
+    QList<MediaEntry *> entries() const { return m_entries.values(); }
+    // What a media's status tells the player.
+    MediaFacts facts(const MediaEntry *entry) const;
+    // The port peers connect to.
+    int peerPort() const;
+
+    // Where the bytes on disk that start at `offset` end (exclusive); `offset` when that byte is missing.
+    qint64 readableUntil(const MediaEntry *entry, qint64 offset) const;
+    // Asks for the pieces from `offset` on with deadlines, nearest first.
+    void hurry(MediaEntry *entry, qint64 offset);
+
+    // Ends the session in order (tracker told, files closed).
+    void stop();
+
+signals:
+    // Some pieces or the metadata of a media arrived.
+    void mediaChanged(const QByteArray &infoHash);
+
+private:
+    void readAlerts();
+    void checkMetadata(MediaEntry *entry);
+    void fail(MediaEntry *entry, const QString &reason);
+    MediaEntry *entryOf(const lt::torrent_handle &handle) const;
+
+    EngineSettings m_settings;
+    std::unique_ptr<lt::session> m_session;
+    DownloadNames m_names;
+    QHash<QByteArray, MediaEntry *> m_entries;
+};

@@ -1,0 +1,162 @@
+// zorbidud-terminal: the background program that fetches, seeds and streams "qvod://" media.
+#include "terminal/ControlServer.h"
+#include "terminal/StreamServer.h"
+#include "terminal/TorrentEngine.h"
+#include "terminal/TorrentMaker.h"
+#include "terminal/protocol/TerminalProtocol.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the event loop, so the terminal ends in the same order as on "quit".
+void quitOnSignals(QCoreApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte;
+        [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+}
+
+// True when a terminal answers a ping on `path`.
+bool terminalAnswers(const QString &path)
+{
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write(TerminalProtocol::encodeFrame({{"cmd", "ping"}}));
+    TerminalProtocol::FrameReader reader;
+    QJsonObject reply;
+    while (socket.waitForReadyRead(2000)) {
+        reader.feed(socket.readAll());
+        if (reader.take(reply))
+            return reply.value("ok").toBool();
+        if (reader.isBad())
+            return false;
+    }
+    return false;
+}
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "zorbidud-terminal: " << message << '\n';
+    return 2;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zorbidud-terminal"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Fetches, seeds and streams qvod:// media for Zorbidud."));
+    parser.addHelpOption();
+    const QCommandLineOption downloadDir("download-dir", "Folder the media are saved in (required).", "DIR");
+    const QCommandLineOption tracker("tracker", "Announce URL of the tracker.", "URL");
+    const QCommandLineOption socketPath("socket", "Control socket path.", "PATH", TerminalProtocol::defaultSocketPath());
+    const QCommandLineOption noDht("no-dht", "No distributed hash table.");
+    const QCommandLineOption noLsd("no-lsd", "No local service discovery.");
+    const QCommandLineOption noPex("no-pex", "No peer exchange.");
+    const QCommandLineOption listenPort("listen-port", "Port for peers (0: any).", "N", "0");
+    const QCommandLineOption loopbackOnly("loopback-only", "Peers on this machine only: listen on 127.0.0.1, no port mapping, no DHT or LSD.");
+    const QCommandLineOption seedDir("seed-dir", "Seeding mode: seed every .torrent of DIR with its media beside it; no control socket.", "DIR");
+    const QCommandLineOption trustFiles("trust-files", "Seeding mode: start seeding without reading the files through first.");
+    const QCommandLineOption makeTorrent("make-torrent", "Write FILE.torrent (v1 only) and print FILE's qvod:// address.", "FILE");
+    const QCommandLineOption pieceSize("piece-size", "Piece size in bytes for --make-torrent (0: by size).", "BYTES", "0");
+    parser.addOptions({downloadDir, tracker, socketPath, noDht, noLsd, noPex, listenPort, loopbackOnly, seedDir,
+                       trustFiles, makeTorrent, pieceSize});
+    parser.process(app);
+    QTextStream out(stdout);
+
+    if (parser.isSet(makeTorrent)) {
+        QString error;
+        const QString media = parser.value(makeTorrent);
+        const QString address = MakeTorrent(media, media + QStringLiteral(".torrent"), parser.value(pieceSize).toInt(), &error);
+        if (address.isEmpty())
+            return fail(error);
+        out << address << '\n';
+        return 0;
+    }
+
+    EngineSettings settings;
+    settings.tracker = parser.value(tracker);
+    settings.dht = !parser.isSet(noDht);
+    settings.lsd = !parser.isSet(noLsd);
+    settings.pex = !parser.isSet(noPex);
+    settings.listenPort = parser.value(listenPort).toInt();
+    settings.loopbackOnly = parser.isSet(loopbackOnly);
+    quitOnSignals(app);
+
+    if (parser.isSet(seedDir)) {
+        settings.downloadDir = QDir(parser.value(seedDir)).absolutePath();
+        TorrentEngine engine(settings);
+        QString error;
+        if (!engine.start(&error))
+            return fail(error);
+        int seeded = 0;
+        const QDir folder(settings.downloadDir);
+        for (const QString &name : folder.entryList({QStringLiteral("*.torrent")}, QDir::Files, QDir::Name)) {
+            if (engine.seedTorrentFile(folder.filePath(name), parser.isSet(trustFiles), &error))
+                ++seeded;
+            else
+                QTextStream(stderr) << "zorbidud-terminal: " << error << '\n';
+        }
+        out << "zorbidud-terminal seeding " << seeded << " media on port " << engine.peerPort() << Qt::endl;
+        return app.exec();
+    }
+
+    if (!parser.isSet(downloadDir))
+        return fail(QStringLiteral("--download-dir is required"));
+    settings.downloadDir = QDir(parser.value(downloadDir)).absolutePath();
+    const QString path = parser.value(socketPath);
+    // One terminal per user: a second one leaves the running one alone.
+    if (terminalAnswers(path))
+        return 0;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(5000))
+        return terminalAnswers(path) ? 0 : fail(QStringLiteral("another terminal holds ") + lock.fileName());
+    if (terminalAnswers(path))
+        return 0;
+
+    TorrentEngine engine(settings);
+    QString error;
+    if (!engine.start(&error))
+        return fail(error);
+    StreamServer streams(&engine);
+    if (!streams.listen())
+        return fail(QStringLiteral("no loopback port for the stream server"));
+    ControlServer control(&engine, &streams);
+    if (!control.listen(path, &error))
+        return fail(path + QStringLiteral(": ") + error);
+    QObject::connect(&control, &ControlServer::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    out << "zorbidud-terminal ready on " << path << " peers " << engine.peerPort() << " stream " << streams.port()
+        << Qt::endl;
+    const int status = app.exec();
+    engine.stop();
+    return status;
+}
