@@ -2,6 +2,7 @@
 
 #include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/alert_types.hpp>
+#include <libtorrent/ip_filter.hpp>
 #include <libtorrent/settings_pack.hpp>
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/torrent_status.hpp>
@@ -16,7 +17,7 @@ namespace {
 // Which names of the download folder the terminal gave, kept apart from the player's own list.
 const QString NamesListFile = QStringLiteral(".zorbidud-terminal-names.json");
 // How far ahead of a read the pieces get deadlines.
-constexpr qint64 HurryBytes = 4 * 1024 * 1024;
+constexpr qint64 HurryBytes = 1024 * 1024;
 constexpr int HurryMinPieces = 4;
 
 QByteArray hexOf(const lt::sha1_hash &hash)
@@ -58,6 +59,13 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
     if (tracker.isValid() && isLoopbackHost(tracker.host()) && !tracker.path().startsWith(QLatin1String("/announce")))
         pack.set_bool(lt::settings_pack::ssrf_mitigation, false);
     pack.set_int(lt::settings_pack::stop_tracker_timeout, 1);
+    // Keep about one second of requests in flight per peer, so that pieces hurried for a
+    // seek do not queue behind seconds of others.
+    pack.set_int(lt::settings_pack::request_queue_time, 1);
+    // A media waits in upload mode until its metadata has been checked (see checkMetadata);
+    // its seed must not drop it as redundant meanwhile.
+    pack.set_bool(lt::settings_pack::close_redundant_connections, false);
+    pack.set_int(lt::settings_pack::download_rate_limit, settings.maxDownloadKB * 1024);
     pack.set_str(lt::settings_pack::user_agent, "zorbidud-terminal/3.1");
     return pack;
 }
@@ -81,6 +89,14 @@ bool TorrentEngine::start(QString *error)
         return false;
     }
     m_session = std::make_unique<lt::session>(lt::session_params(sessionSettings(m_settings)));
+    if (m_settings.maxDownloadKB > 0) {
+        // Peers of the local network are in a class of their own with no limit: put every
+        // address in the global class, whose limit the settings set.
+        lt::ip_filter classes;
+        classes.add_rule(lt::make_address("0.0.0.0"), lt::make_address("255.255.255.255"),
+                         1u << static_cast<std::uint32_t>(lt::session::global_peer_class_id));
+        m_session->set_peer_class_filter(classes);
+    }
     m_session->set_alert_notify([this] {
         QMetaObject::invokeMethod(this, &TorrentEngine::readAlerts, Qt::QueuedConnection);
     });
@@ -102,7 +118,7 @@ MediaEntry *TorrentEngine::add(const QvodAddress &address, bool play)
     if (MediaEntry *known = find(address.infoHash)) {
         if (play && !known->play) {
             known->play = true;
-            known->handle.set_flags(lt::torrent_flags::sequential_download);
+            known->handle.unset_flags(lt::torrent_flags::sequential_download);
         }
         return known;
     }
@@ -122,7 +138,10 @@ MediaEntry *TorrentEngine::add(const QvodAddress &address, bool play)
     // No piece is fetched before the metadata has been checked against the address and the
     // file has its name in the folder (see checkMetadata).
     params.flags = lt::torrent_flags::update_subscribe | lt::torrent_flags::apply_ip_filter
-        | lt::torrent_flags::upload_mode | lt::torrent_flags::sequential_download;
+        | lt::torrent_flags::upload_mode;
+    // A preloaded media comes in from its start; a played one around what the player reads.
+    if (!play)
+        params.flags |= lt::torrent_flags::sequential_download;
     if (!m_settings.pex)
         params.flags |= lt::torrent_flags::disable_pex;
     params.renamed_files[lt::file_index_t(0)] = name.toStdString();
@@ -250,8 +269,16 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
     const int first = int(offset / info->piece_length());
     const int count = std::max<int>(HurryMinPieces, int(HurryBytes / info->piece_length()));
     const int last = std::min(info->num_pieces() - 1, first + count - 1);
-    for (int piece = first; piece <= last; ++piece)
+    // The pieces hurried for an earlier play position (before a seek) go back to normal.
+    for (int piece = entry->hurriedFirst; piece >= 0 && piece <= entry->hurriedLast; ++piece)
+        if (piece < first || piece > last)
+            entry->handle.piece_priority(lt::piece_index_t(piece), lt::default_priority);
+    for (int piece = first; piece <= last; ++piece) {
+        entry->handle.piece_priority(lt::piece_index_t(piece), lt::top_priority);
         entry->handle.set_piece_deadline(lt::piece_index_t(piece), 100 + 150 * (piece - first));
+    }
+    entry->hurriedFirst = first;
+    entry->hurriedLast = last;
 }
 
 void TorrentEngine::stop()
@@ -303,12 +330,19 @@ void TorrentEngine::readAlerts()
         MediaEntry *entry = torrentAlert ? entryOf(torrentAlert->handle) : nullptr;
         if (!entry)
             continue;
-        if (lt::alert_cast<lt::metadata_received_alert>(a) || lt::alert_cast<lt::add_torrent_alert>(a)) {
+        // Metadata and pieces only come from peers: from then on, no peer means they were lost.
+        if (lt::alert_cast<lt::metadata_received_alert>(a)) {
+            entry->everConnected = true;
+            checkMetadata(entry);
+            changed.insert(entry->address.infoHash);
+        } else if (lt::alert_cast<lt::add_torrent_alert>(a)) {
             checkMetadata(entry);
             changed.insert(entry->address.infoHash);
         } else if (lt::alert_cast<lt::piece_finished_alert>(a)) {
+            entry->everConnected = true;
             changed.insert(entry->address.infoHash);
         } else if (lt::alert_cast<lt::hash_failed_alert>(a)) {
+            entry->everConnected = true;
             ++entry->hashFailures;
         } else if (auto *trackerError = lt::alert_cast<lt::tracker_error_alert>(a)) {
             entry->trackerError = QStringLiteral("tracker: ") + QString::fromStdString(trackerError->message());

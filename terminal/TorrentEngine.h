@@ -19,6 +19,7 @@ struct EngineSettings {
     bool pex = true;
     int listenPort = 0;      // 0: any free port
     bool loopbackOnly = false; // listen on 127.0.0.1 only, no port mapping (for tests and the demo portal)
+    int maxDownloadKB = 0;   // KB/s over all peers, those nearby included; 0: no limit
 };
 
 // What the terminal knows of one media it holds.
@@ -43,6 +44,8 @@ struct MediaEntry {
     bool everConnected = false;
     bool metadataChecked = false;
     int waitingReads = 0;
+    int hurriedFirst = -1;   // the pieces last hurried for a read: [hurriedFirst, hurriedLast]
+    int hurriedLast = -1;
     int hashFailures = 0;
     QString failure;
     QString trackerError;

@@ -156,6 +156,8 @@ HttpResponse Portal::admin(const HttpRequest &request)
             return HttpResponse::text(500, "the seeder cannot start\n");
         return HttpResponse::text(200, m_seeder->running() ? "seeding" : "stopped");
     }
+    if (request.path == "/admin/peers")
+        return HttpResponse::text(200, m_tracker.describe());
     if (request.path == "/admin/state")
         return HttpResponse::text(200, m_control.describe());
     return HttpResponse::text(404, "unknown admin request\n");

@@ -2,6 +2,8 @@
 #include "site/QueryText.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QHostAddress>
 #include <QtEndian>
 
@@ -72,4 +74,12 @@ HttpResponse Tracker::announce(const QByteArray &query, const QString &peerAddre
                         + bencoded("interval") + 'i' + QByteArray::number(IntervalSeconds) + 'e'
                         + bencoded("min interval") + "i5e"
                         + bencoded("peers") + bencoded(peers));
+}
+
+QByteArray Tracker::describe() const
+{
+    QJsonObject swarms;
+    for (auto it = m_swarms.begin(); it != m_swarms.end(); ++it)
+        swarms.insert(QString::fromLatin1(it.key().toHex()), int(it->size()));
+    return QJsonDocument(swarms).toJson(QJsonDocument::Compact);
 }

@@ -13,6 +13,9 @@ public:
     // Answers one announce request from the viewer at `peerAddress` (an IPv4 text).
     HttpResponse announce(const QByteArray &query, const QString &peerAddress);
 
+    // How many viewers announced each media, as JSON {"<hex info-hash>": count}.
+    QByteArray describe() const;
+
     // Seconds between announces that the viewers are asked to keep.
     static constexpr int IntervalSeconds = 30;
 

@@ -1,5 +1,8 @@
 // The media script makes every clip the catalogue names, in the promised formats, once.
+#include "terminal/protocol/QvodAddress.h"
+
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +19,7 @@ class TestPortalMedia : public QObject
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ZORBIDUD_PORTAL_BIN"), QStringLiteral(PORTAL_PROGRAM));
+        environment.insert(QStringLiteral("ZORBIDUD_TERMINAL"), QStringLiteral(TERMINAL_PROGRAM));
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
         if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0)
@@ -47,18 +51,31 @@ private slots:
 
         const QList<QByteArray> plan = run(QStringLiteral(PORTAL_PROGRAM), {QStringLiteral("--media-list")}).trimmed().split('\n');
         QVERIFY(plan.size() > 20);
-        QDateTime newest;
         for (const QByteArray &line : plan) {
             const QFileInfo clip(QDir(m_data.path()).filePath(QStringLiteral("media/") + QString::fromUtf8(line.split('\t').first())));
             QVERIFY2(clip.isFile() && clip.size() > 1000, qPrintable(clip.filePath()));
-            newest = qMax(newest, clip.lastModified());
+            if (clip.suffix() != QLatin1String("mp4"))
+                continue;
+            // Every mp4 clip has its torrent and its address beside it.
+            QVERIFY2(QFileInfo(clip.filePath() + ".torrent").size() > 0, qPrintable(clip.filePath()));
+            QFile address(clip.filePath() + ".qvod");
+            QVERIFY(address.open(QIODevice::ReadOnly));
+            const QvodAddress parsed = QvodAddress::parse(QString::fromUtf8(address.readAll()).trimmed());
+            QVERIFY2(parsed.valid, qPrintable(parsed.error));
+            QCOMPARE(parsed.size, clip.size());
+            QCOMPARE(parsed.fileName, clip.fileName());
         }
-        QCOMPARE(QDir(m_data.filePath(QStringLiteral("media"))).entryList(QDir::Files).size(), plan.size());
+        const QStringList files = QDir(m_data.filePath(QStringLiteral("media"))).entryList(QDir::Files);
+        QCOMPARE(files.filter(QRegularExpression("\\.(torrent|qvod)$")).size() + plan.size(), files.size());
+        QDateTime newest;
+        for (const QFileInfo &file : QDir(m_data.filePath(QStringLiteral("media"))).entryInfoList(QDir::Files))
+            newest = qMax(newest, file.lastModified());
 
+        // A second run makes nothing again: clips, torrents and so the info-hashes stay.
         const QByteArray second = run(QStringLiteral(MAKE_MEDIA_SCRIPT), {m_data.path()});
-        QVERIFY2(second.contains(": 0 new file(s)"), second.constData());
-        for (const QFileInfo &clip : QDir(m_data.filePath(QStringLiteral("media"))).entryInfoList(QDir::Files))
-            QVERIFY(clip.lastModified() <= newest);
+        QVERIFY2(second.contains(": 0 new file(s), 0 new torrent(s)"), second.constData());
+        for (const QFileInfo &file : QDir(m_data.filePath(QStringLiteral("media"))).entryInfoList(QDir::Files))
+            QVERIFY(file.lastModified() <= newest);
     }
 
     void clipFormats_data()

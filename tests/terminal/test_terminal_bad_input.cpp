@@ -1,0 +1,181 @@
+// What the terminal does with bad input: refused addresses, trackers that answer garbage or
+// nothing, a peer that sends wrong data, a file of the same name that is not its own, an
+// address whose size does not match its media. Always a clear status, never a crash, and
+// no file touched outside the download folder.
+#include "TerminalKit.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QJsonArray>
+#include <QFile>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+const QString Clip = QStringLiteral("t201.mp4");
+}
+
+class TestTerminalBadInput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refusedAddressesAreNotAdded_data()
+    {
+        QTest::addColumn<QString>("address");
+        const QString hash = QString(40, u'a');
+        QTest::newRow("short hash") << "qvod://100|" + hash.left(39) + "|a.mp4|";
+        QTest::newRow("non-hex hash") << "qvod://100|" + hash.left(39) + "z|a.mp4|";
+        QTest::newRow("size not a number") << "qvod://12ab|" + hash + "|a.mp4|";
+        QTest::newRow("climbs out of the folder") << "qvod://100|" + hash + "|..|";
+        QTest::newRow("path in the name") << "qvod://100|" + hash + "|/etc/passwd|";
+        QTest::newRow("backslash") << "qvod://100|" + hash + "|a\\b.mp4|";
+        QTest::newRow("empty name") << "qvod://100|" + hash + "||";
+        QTest::newRow("no trailing bar") << "qvod://100|" + hash + "|a.mp4";
+        QTest::newRow("http") << QString("http://127.0.0.1/a.mp4");
+    }
+    void refusedAddressesAreNotAdded()
+    {
+        QFETCH(QString, address);
+        TerminalProcess terminal{QString()};
+        QVERIFY(terminal.isReady());
+        for (const char *cmd : {"add", "status", "remove"}) {
+            const QJsonObject reply = terminal.call({{"cmd", cmd}, {"address", address}, {"mode", "play"}});
+            QCOMPARE(reply.value("ok").toBool(true), false);
+            QVERIFY(!reply.value("error").toString().isEmpty());
+        }
+        QVERIFY(terminal.call({{"cmd", "files"}}).value("files").toArray().isEmpty());
+        QVERIFY2(terminal.folderFiles().isEmpty(), qPrintable(terminal.folderFiles().join(',')));
+        QVERIFY(terminal.call({{"cmd", "ping"}}).value("ok").toBool());
+    }
+
+    // Without a tracker, or with one that answers garbage or nothing, the media waits for its
+    // metadata with the reason in its status; the terminal keeps answering.
+    void trackerTroubleLeavesTheMediaWaiting_data()
+    {
+        QTest::addColumn<QStringList>("portalOptions");
+        QTest::addColumn<bool>("withTracker");
+        QTest::addColumn<bool>("reasonShown");
+        QTest::newRow("no tracker") << QStringList() << false << false;
+        QTest::newRow("garbage") << QStringList{"--control", "announce=garbage"} << true << true;
+        QTest::newRow("server error") << QStringList{"--control", "announce=fail"} << true << true;
+        QTest::newRow("empty answer") << QStringList{"--control", "announce=empty"} << true << true;
+        QTest::newRow("connection dropped") << QStringList{"--control", "announce=drop"} << true << true;
+    }
+    void trackerTroubleLeavesTheMediaWaiting()
+    {
+        QFETCH(QStringList, portalOptions);
+        QFETCH(bool, withTracker);
+        QFETCH(bool, reasonShown);
+        SeededPortal portal({{Clip, 50000}}, portalOptions);
+        QVERIFY(portal.isReady());
+        TerminalProcess terminal(withTracker ? portal.trackerUrl() : QString());
+        const QString address = portal.address(Clip);
+        QVERIFY(terminal.add(address).value("ok").toBool());
+        QJsonObject status;
+        QDeadlineTimer deadline(3000);
+        while (!deadline.hasExpired()) {
+            status = terminal.status(address);
+            QCOMPARE(status.value("state").toString(), QString("metadata"));
+            if (reasonShown && status.value("problem").toString().contains("tracker"))
+                break;
+            QThread::msleep(100);
+        }
+        QCOMPARE(status.value("problem").toString().contains("tracker"), reasonShown);
+        QCOMPARE(status.value("peers").toInt(), 0);
+        QVERIFY(terminal.call({{"cmd", "ping"}}).value("ok").toBool());
+    }
+
+    // The portal's copy is damaged after its torrent was made and it seeds it unread: every
+    // piece that arrives fails its hash; nothing wrong is kept and the terminal goes on.
+    void wrongDataFromAPeerIsRefused()
+    {
+        SeededPortal portal({{Clip, 300000}});
+        QVERIFY(portal.isReady());
+        {
+            QFile media(portal.mediaPath(Clip));
+            QVERIFY(media.open(QIODevice::ReadWrite));
+            QVERIFY(media.seek(0));
+            media.write(QByteArray(300000, 'Z'));
+        }
+        const QByteArray damaged = portal.bytes(Clip);
+        QVERIFY(portal.get("admin/seeding?on=0") == "stopped" && portal.get("admin/seeding?on=1") == "seeding");
+        QVERIFY(portal.waitForSeeder());
+        TerminalProcess terminal(portal.trackerUrl());
+        const QString address = portal.address(Clip);
+        QVERIFY(terminal.add(address).value("ok").toBool());
+        QJsonObject status;
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired() && status.value("hashFailures").toInt() == 0) {
+            status = terminal.status(address);
+            QThread::msleep(100);
+        }
+        QVERIFY2(status.value("hashFailures").toInt() > 0, "no hash failure seen");
+        QVERIFY(status.value("state").toString() != "complete");
+        QVERIFY(status.value("progress").toInt() < 1000);
+        QVERIFY(terminal.call({{"cmd", "ping"}}).value("ok").toBool());
+        QCOMPARE(portal.bytes(Clip), damaged);
+        // A read of the damaged bytes waits for good data, and the status says so.
+        QTcpSocket reader;
+        const QUrl stream(terminal.add(address).value("stream").toString());
+        reader.connectToHost("127.0.0.1", quint16(stream.port()));
+        QVERIFY(reader.waitForConnected(2000));
+        reader.write("GET " + stream.path().toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(stream.port()) + "\r\n\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(terminal.status(address).value("waiting").toBool(), 5000);
+        reader.waitForReadyRead(500);
+        const QByteArray received = reader.readAll();
+        QVERIFY(received.startsWith("HTTP/1.1 200"));
+        QVERIFY(!received.contains("ZZZZ"));
+        const QString state = terminal.status(address).value("state").toString();
+        QVERIFY2(state == "downloading" || state == "lost", qPrintable(state));
+    }
+
+    // A file of the same name that the terminal did not download is left alone: the media is
+    // kept beside it under a numbered name.
+    void foreignFileOfTheSameNameIsKept()
+    {
+        SeededPortal portal({{Clip, 70000}});
+        QVERIFY(portal.waitForSeeder());
+        TerminalProcess terminal(portal.trackerUrl());
+        QVERIFY(QDir().mkpath(terminal.downloadDir()));
+        QFile foreign(terminal.downloadDir() + "/" + Clip);
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.write("the user's own film");
+        foreign.close();
+
+        const QString address = portal.address(Clip);
+        const QJsonObject added = terminal.add(address);
+        QCOMPARE(added.value("path").toString(), terminal.downloadDir() + "/t201 (2).mp4");
+        QVERIFY(terminal.waitForState(address, "complete"));
+        QFile kept(added.value("path").toString());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == portal.bytes(Clip));
+        QVERIFY(foreign.open(QIODevice::ReadOnly));
+        QCOMPARE(foreign.readAll(), QByteArray("the user's own film"));
+        QCOMPARE(RawGet(added.value("stream").toString()).body, portal.bytes(Clip));
+
+        // Removing with the file deletes the terminal's copy only, after the media left the session.
+        QVERIFY(terminal.call({{"cmd", "remove"}, {"address", address}, {"deleteFile", true}}).value("ok").toBool());
+        QVERIFY(!QFile::exists(added.value("path").toString()));
+        QVERIFY(QFile::exists(foreign.fileName()));
+        QCOMPARE(terminal.status(address).value("ok").toBool(true), false);
+        QCOMPARE(RawGet(added.value("stream").toString()).status, 404);
+    }
+
+    // An address whose size does not match the media it names fails clearly and writes nothing.
+    void sizeThatDoesNotMatchFails()
+    {
+        SeededPortal portal({{Clip, 60000}});
+        QVERIFY(portal.waitForSeeder());
+        TerminalProcess terminal(portal.trackerUrl());
+        const QString wrong = portal.address(Clip).replace("qvod://60000|", "qvod://60001|");
+        QVERIFY(terminal.add(wrong).value("ok").toBool());
+        QVERIFY(terminal.waitForState(wrong, "failed"));
+        QVERIFY(!terminal.status(wrong).value("problem").toString().isEmpty());
+        QVERIFY(!QFile::exists(terminal.downloadDir() + "/" + Clip));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTerminalBadInput)
+#include "test_terminal_bad_input.moc"

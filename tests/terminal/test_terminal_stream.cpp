@@ -1,0 +1,176 @@
+// The terminal against the real demo portal (its tracker and its seeder): a media added over
+// the control socket is fetched, streamed with byte ranges and kept byte for byte.
+#include "TerminalKit.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QLocalSocket>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+const QString Clip = QStringLiteral("t103e01.mp4");
+constexpr int ClipSize = 3 * 1024 * 1024 + 123;
+}
+
+class TestTerminalStream : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fetchesStreamsAndKeepsTheMedia()
+    {
+        SeededPortal portal({{Clip, ClipSize}});
+        QVERIFY(portal.isReady());
+        QVERIFY(portal.waitForSeeder());
+        // The portal offers the episode as a qvod:// address.
+        const QByteArray next = portal.get(QStringLiteral("h.asp?id=103&v=0&v1=0"));
+        QVERIFY2(next.endsWith("$" + portal.address(Clip).toUtf8()), next.constData());
+        const QString address = portal.address(Clip);
+
+        // Slow enough that the middle of the file is not there yet when the player seeks to it.
+        TerminalProcess terminal(portal.trackerUrl(), {"--max-download", "600"});
+        QVERIFY(terminal.isReady());
+        const QJsonObject added = terminal.add(address);
+        QVERIFY2(added.value("ok").toBool(), qPrintable(added.value("error").toString()));
+        const QString stream = added.value("stream").toString();
+        QCOMPARE(added.value("path").toString(), terminal.downloadDir() + "/" + Clip);
+        QVERIFY(stream.startsWith("http://127.0.0.1:"));
+        QVERIFY(stream.endsWith(address.section(u'|', 1, 1)));
+        // Adding again answers the same.
+        QCOMPARE(terminal.add(address, "preload"), added);
+
+        // A read in the middle, started before that region is downloaded, is served right.
+        const qint64 middle = ClipSize / 2;
+        const QJsonObject before = terminal.status(address);
+        QVERIFY2(before.value("progress").toInt() < 400, qPrintable(QString::number(before.value("progress").toInt())));
+        QElapsedTimer clock;
+        clock.start();
+        const RawReply part = RawGet(stream, "Range: bytes=" + QByteArray::number(middle) + "-" + QByteArray::number(middle + 99999) + "\r\n");
+        const qint64 seekMs = clock.elapsed();
+        QCOMPARE(part.status, 206);
+        QVERIFY(part.head.contains("Content-Range: bytes " + QByteArray::number(middle) + "-" + QByteArray::number(middle + 99999) + "/" + QByteArray::number(ClipSize)));
+        QCOMPARE(part.body, portal.bytes(Clip).mid(middle, 100000));
+        const QJsonObject after = terminal.status(address);
+        QVERIFY2(after.value("progress").toInt() < 1000, "the whole file was there before the read: no proof");
+        qInfo() << "read in the middle answered after" << seekMs << "ms at progress" << after.value("progress").toInt();
+
+        // The states pass in order up to complete; the rate and peers show while downloading.
+        const QStringList order = {"metadata", "connecting", "downloading", "complete"};
+        int reached = 0;
+        bool sawRate = false;
+        const QDeadlineTimer deadline(30000);
+        while (reached < order.indexOf("complete") && !deadline.hasExpired()) {
+            const QJsonObject status = terminal.status(address);
+            QVERIFY(status.value("ok").toBool());
+            const int index = order.indexOf(status.value("state").toString());
+            QVERIFY2(index >= reached || (index == order.indexOf("connecting") && reached == 2),
+                     qPrintable(status.value("state").toString()));
+            reached = qMax(reached, index);
+            if (status.value("state") == "downloading")
+                sawRate = sawRate || (status.value("rate").toInt() > 0 && status.value("peers").toInt() > 0);
+            QThread::msleep(100);
+        }
+        QCOMPARE(order.at(reached), QString("complete"));
+        QVERIFY(sawRate);
+        const QJsonObject done = terminal.status(address);
+        QCOMPARE(done.value("progress").toInt(), 1000);
+        QCOMPARE(done.value("waiting").toBool(), false);
+
+        // The file is the portal's, byte for byte, and the whole stream is too.
+        QFile file(terminal.downloadDir() + "/" + Clip);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == portal.bytes(Clip));
+        const RawReply whole = RawGet(stream);
+        QCOMPARE(whole.status, 200);
+        QVERIFY(whole.head.contains("Accept-Ranges: bytes"));
+        QVERIFY(whole.body == portal.bytes(Clip));
+
+        const QJsonArray files = terminal.call({{"cmd", "files"}}).value("files").toArray();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.at(0).toObject().value("address").toString(), address);
+        QCOMPARE(files.at(0).toObject().value("progress").toInt(), 1000);
+    }
+
+    // Only this machine's names, the run's token and a known media reach the bytes.
+    void streamRefusesStrangers()
+    {
+        SeededPortal portal({{Clip, 40000}});
+        QVERIFY(portal.waitForSeeder());
+        TerminalProcess terminal(portal.trackerUrl());
+        const QString stream = terminal.add(portal.address(Clip)).value("stream").toString();
+        QVERIFY(terminal.waitForState(portal.address(Clip), "complete"));
+        const QString port = QUrl(stream).authority();
+        const QString token = stream.section(u'/', 3, 3);
+        const QString hash = stream.section(u'/', 4, 4);
+        QCOMPARE(token.size(), 32);
+
+        struct Case { const char *name; QString url; QByteArray host; QByteArray headers; int status; };
+        const QList<Case> cases = {
+            {"own name", stream, {}, {}, 200},
+            {"localhost", stream, "localhost:" + QByteArray::number(QUrl(stream).port()), {}, 200},
+            {"foreign host", stream, "evil.example:" + QByteArray::number(QUrl(stream).port()), {}, 403},
+            {"loopback name, other port", stream, "127.0.0.1:1", {}, 403},
+            {"wrong token", "http://" + port + "/" + QString(32, u'0') + "/" + hash, {}, {}, 404},
+            {"no token", "http://" + port + "/" + hash, {}, {}, 404},
+            {"unknown media", "http://" + port + "/" + token + "/" + QString(40, u'a'), {}, {}, 404},
+            {"upper-case hash", "http://" + port + "/" + token + "/" + hash.toUpper(), {}, {}, 404},
+            {"range past the end", stream, {}, "Range: bytes=40000-\r\n", 416},
+            {"tail range", stream, {}, "Range: bytes=-10\r\n", 206},
+        };
+        for (const Case &c : cases) {
+            const RawReply reply = RawGet(c.url, c.headers, c.host);
+            QVERIFY2(reply.status == c.status, qPrintable(QString("%1: %2").arg(c.name).arg(reply.status)));
+            if (c.status != 200 && c.status != 206)
+                QVERIFY2(!reply.body.contains(portal.bytes(Clip).left(16)), c.name);
+        }
+        QCOMPARE(RawGet(stream, "Range: bytes=-10\r\n").body, portal.bytes(Clip).right(10));
+    }
+
+    void oneTerminalPerUserAndOrderlyEnds()
+    {
+        TerminalProcess first{QString()};
+        QVERIFY(first.isReady());
+        const QJsonObject ping = first.call({{"cmd", "ping"}});
+        QVERIFY(ping.value("ok").toBool());
+        QCOMPARE(qint64(ping.value("pid").toInt()), first.process().processId());
+        QVERIFY(!ping.value("version").toString().isEmpty());
+
+        // A second start on the same socket leaves at once with success; the first still answers.
+        QProcess second;
+        second.start(QStringLiteral(TERMINAL_PROGRAM), first.arguments());
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.call({{"cmd", "ping"}}).value("pid"), ping.value("pid"));
+
+        // Unknown commands and garbage get a refusal or a closed connection, never a crash.
+        QCOMPARE(first.call({{"cmd", "explode"}}).value("ok").toBool(true), false);
+        QLocalSocket garbage;
+        garbage.connectToServer(first.socketPath());
+        QVERIFY(garbage.waitForConnected(2000));
+        garbage.write(QByteArray("\x7f\xff\xff\xff", 4) + QByteArray(1000, 'x'));
+        QVERIFY(garbage.waitForDisconnected(5000));
+        QVERIFY(first.call({{"cmd", "ping"}}).value("ok").toBool());
+
+        // "quit" answers, then the terminal ends in order and lets go of its socket.
+        QVERIFY(first.call({{"cmd", "quit"}}).value("ok").toBool());
+        QVERIFY(first.process().waitForFinished(10000));
+        QCOMPARE(first.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.process().exitCode(), 0);
+        QVERIFY(first.call({{"cmd", "ping"}}).isEmpty());
+
+        // SIGTERM ends it the same way, and a new terminal can start right after.
+        TerminalProcess third{QString()};
+        QVERIFY(third.isReady());
+        ::kill(pid_t(third.process().processId()), SIGTERM);
+        QVERIFY(third.process().waitForFinished(10000));
+        QCOMPARE(third.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(third.process().exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTerminalStream)
+#include "test_terminal_stream.moc"
