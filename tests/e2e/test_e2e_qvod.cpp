@@ -17,6 +17,7 @@
 #include "web/EscapeText.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -129,6 +130,10 @@ private slots:
         QVERIFY(!second.link.isEmpty());
         // Without a seed the torrent's description cannot arrive: "BT种子下载中" stays in view.
         QVERIFY(seeding(portal, false));
+        // On loopback a clip arrives within a status tick; a download limit keeps the terminal
+        // receiving long enough for "正在连接 (…KB/S)" to be seen before the first frame.
+        qputenv("ZORBIDUD_TEST_TERMINAL_ARGS", "--max-download 80");
+        const auto unlimit = qScopeGuard([] { qunsetenv("ZORBIDUD_TEST_TERMINAL_ARGS"); });
         RealWindow client(portal.baseUrl());
         QVERIFY(client.started);
         BA1 &window = client.window();
