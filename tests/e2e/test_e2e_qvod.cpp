@@ -132,7 +132,7 @@ private slots:
         QVERIFY(seeding(portal, false));
         // On loopback a clip arrives within a status tick; a download limit keeps the terminal
         // receiving long enough for "正在连接 (…KB/S)" to be seen before the first frame.
-        qputenv("ZORBIDUD_TEST_TERMINAL_ARGS", "--max-download 30");
+        qputenv("ZORBIDUD_TEST_TERMINAL_ARGS", "--max-download 60");
         const auto unlimit = qScopeGuard([] { qunsetenv("ZORBIDUD_TEST_TERMINAL_ARGS"); });
         RealWindow client(portal.baseUrl());
         QVERIFY(client.started);
