@@ -17,7 +17,7 @@ install_status=$?
 check "cmake --install succeeds" [ "$install_status" -eq 0 ] || echo "$install_log"
 share="$prefix/share"
 
-for program in zorbidud zorbidud-portal zorbidud-portal-make-media; do
+for program in zorbidud zorbidud-terminal zorbidud-portal zorbidud-portal-make-media; do
   check "bin/$program is installed and runnable" [ -x "$prefix/bin/$program" ]
 done
 check "the installed client's libraries are all found" bash -c "! ldd '$prefix/bin/zorbidud' | grep -q 'not found'"
