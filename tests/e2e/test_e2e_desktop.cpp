@@ -205,6 +205,15 @@ private slots:
         QVERIFY(clickScreen(centreOf(buttons.last()), 1));
         QTRY_VERIFY_WITH_TIMEOUT(!video->isWindow(), 10000);
         QVERIFY(!bar->isVisible());
+
+        // A double click goes in and out again.
+        window.transport().bo_but_Click(0);
+        QTRY_COMPARE_WITH_TIMEOUT(window.player()->playState(), int(PlayerControl::Playing), 10000);
+        QVERIFY(doubleClickScreen(centreOf(video)));
+        QTRY_VERIFY_WITH_TIMEOUT(video->isWindow() && video->isFullScreen(), 10000);
+        QTest::qWait(500);  // not one long quadruple click
+        QVERIFY(doubleClickScreen(centreOf(video)));
+        QTRY_VERIFY_WITH_TIMEOUT(!video->isWindow(), 10000);
     }
 
     void placeAndVolumeComeBackAfterARestart()
