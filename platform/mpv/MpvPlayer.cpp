@@ -13,6 +13,8 @@
 #include <cmath>
 #include <utility>
 
+#include <QScreen>
+
 #include <sys/stat.h>
 
 using Session = PlaybackFacts::Session;
@@ -266,7 +268,10 @@ void MpvPlayer::setFullScreen(bool fullScreen)
         return;
     m_windowParent = m_video->parentWidget();
     m_windowGeometry = m_video->geometry();
+    const QRect screen = m_video->screen()->geometry();
     m_video->setParent(nullptr, Qt::Window);
+    // A window manager makes it full screen; with none, only its own place and size cover the screen.
+    m_video->setGeometry(screen);
     m_video->showFullScreen();
     m_video->activateWindow();
     m_video->setFocus();
