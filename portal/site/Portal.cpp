@@ -47,8 +47,11 @@ HttpResponse Portal::handle(const HttpRequest &request)
 {
     if (request.path.startsWith("/admin/"))
         return admin(request);
-    HttpResponse response = m_strict && LooksReencoded(request.target) ? ErrorPage(404, QStringLiteral("没有这个页面。"))
-                                                                       : route(request);
+    // The tracker's query carries binary info-hashes percent-encoded by the peers: any byte
+    // may show, so only the pages' addresses are held to the strict form.
+    const bool strictlyChecked = m_strict && request.path != "/announce";
+    HttpResponse response = strictlyChecked && LooksReencoded(request.target) ? ErrorPage(404, QStringLiteral("没有这个页面。"))
+                                                                              : route(request);
     m_control.apply(TestControl::keyOf(request.path), response);
     return response;
 }

@@ -219,6 +219,10 @@ private slots:
         QTest::newRow("next episode") << QByteArray("/h.asp?id=101&v=0&v1=1") << 200;
         QTest::newRow("account with a Chinese name") << QByteArray("/tj/dl.asp?ac=dl&user=%u5F20&mima=abcdef") << 200;
         QTest::newRow("statistics through QUrl") << QByteArray("/tj/tj.asp?id=PC-1&u_name=%25u5F20") << 404;
+        QTest::newRow("tracker, a binary info-hash holding |")
+            << QByteArray("/announce?info_hash=%3d%ce%a2%a7%1e_%1e%7c%24%ca%f7%031%93%c6%a4%ee%27%cf%ab"
+                          "&peer_id=-LT2080-9aUPtsAEWYD.&port=46119&uploaded=0&downloaded=0&left=0&compact=1")
+            << 200;
     }
     void strictModeFindsNoReencodedAddress()
     {
