@@ -111,7 +111,8 @@ check "the portal's port is free again" port_free "${port:-8431}"
 echo "== a taken port and a crashing client"
 squat_port=8431
 if port_free "$squat_port"; then
-  "$build/portal/zorbidud-portal" --port "$squat_port" --data "$ZORBIDUD_PORTAL_DATA" --log "$work/squatter.log" >/dev/null 2>&1 &
+  "$build/portal/zorbidud-portal" --port "$squat_port" --data "$ZORBIDUD_PORTAL_DATA" --no-seeding \
+    --log "$work/squatter.log" >/dev/null 2>&1 &
   squatter_pid=$!
   for _ in $(seq 1 100); do port_answers "$squat_port" && break; sleep 0.1; done
 fi
@@ -127,7 +128,7 @@ check "it says where the client's messages are" grep -q "messages are in $work/c
 check "no process of the run is left" nothing_left "$run_pid"
 check "the portal's port is free again" port_free "${port:-0}"
 if [ -n "$squatter_pid" ]; then
-  check "the client never talked to the program on the taken port" bash -c "! grep -q 'GET' '$work/squatter.log' 2>/dev/null"
+  check "the client never talked to the program on the taken port" bash -c "! grep -q ' GET ' '$work/squatter.log' 2>/dev/null"
 fi
 
 echo "$passed passed, $failed failed"
