@@ -82,6 +82,10 @@ QStringList actionTexts(const QMenu *menu)
     return texts;
 }
 
+// None of these tests plays a peer-to-peer episode: the client is told not to start the
+// terminal at start-up, so that no terminal outlives a client that ends at once.
+const QByteArray NoTerminalAtStart = "[S_q]\r\nqvodqi=1\r\n";
+
 QString stateText(BA1 &window)
 {
     return window.widgets().zhun->text() + " state " + QString::number(window.player()->playState());
@@ -97,7 +101,7 @@ private slots:
     {
         PortalProcess portal;
         QVERIFY(portal.isReady());
-        RealWindow client(portal.baseUrl());
+        RealWindow client(portal.baseUrl(), NoTerminalAtStart);
         QVERIFY(client.started);
         BA1 &window = client.window();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -120,7 +124,7 @@ private slots:
     void aDroppedFolderOrTextIsRefusedWithABalloon()
     {
         PortalProcess portal;
-        RealWindow client(portal.baseUrl());
+        RealWindow client(portal.baseUrl(), NoTerminalAtStart);
         BA1 &window = client.window();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         client.home.write("notes.txt", "not a video\n");
@@ -139,7 +143,7 @@ private slots:
     void aRightClickOnTheVideoPicksTracksAndLoadsSubtitles()
     {
         PortalProcess portal;
-        RealWindow client(portal.baseUrl());
+        RealWindow client(portal.baseUrl(), NoTerminalAtStart);
         BA1 &window = client.window();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString clip = TestMedia::makeTwoAudioMkv(client.home.file("media"));
@@ -172,7 +176,7 @@ private slots:
     void fullScreenHasControlsThatComeWithTheMouse()
     {
         PortalProcess portal;
-        RealWindow client(portal.baseUrl());
+        RealWindow client(portal.baseUrl(), NoTerminalAtStart);
         BA1 &window = client.window();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         client.dialogs.fileToChoose = PortalProcess::firstClip(".webm");
@@ -221,7 +225,7 @@ private slots:
         PortalProcess portal;
         QByteArray config;
         {
-            RealWindow client(portal.baseUrl());
+            RealWindow client(portal.baseUrl(), NoTerminalAtStart);
             BA1 &window = client.window();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.move(150, 70);
