@@ -2,6 +2,7 @@
 
 #include "app/BA1.h"
 #include "app/ServiceAddresses.h"
+#include "app/WholeFile.h"
 #include "app/settings/Settings.h"
 #include "history/HistoryStore.h"
 #include "platform/Desktop.h"
@@ -46,6 +47,10 @@ bool Startup::handedOver() const
 
 QString Startup::prepareFolder()
 {
+    for (const QString &name : {QStringLiteral("config.ini"), HistoryStore::NetworkFile, HistoryStore::LocalFile,
+                                HistoryStore::PageName(HistoryStore::NetworkFile),
+                                HistoryStore::PageName(HistoryStore::LocalFile)})
+        RemoveUnfinishedWrites(m_folder + u'/' + name);
     const QString protocolRegistered = PrepareSettingsFile(m_folder + "/config.ini");
     m_history->EnsureHistoryFile(HistoryStore::NetworkFile);
     m_history->EnsureHistoryFile(HistoryStore::LocalFile);

@@ -21,7 +21,8 @@ public:
     // another copy runs and got the command line).
     bool run();
 
-    // Creates or repairs config.ini, the history files and the page assets; returns S_q/ni_x.
+    // Creates or repairs config.ini, the history files and the page assets, and clears what
+    // writes cut short by a crash left beside them; returns S_q/ni_x.
     QString prepareFolder();
 
     // True when another copy was running, whether or not it took this copy's command line.

@@ -1,6 +1,8 @@
 #include "app/WholeFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 std::optional<QByteArray> ReadWholeFile(const QString &path)
@@ -20,4 +22,15 @@ bool WriteWholeFile(const QString &path, const QByteArray &content, FileReaders 
         return false;
     file.write(content);
     return file.commit();
+}
+
+void RemoveUnfinishedWrites(const QString &path)
+{
+    // A whole-file write goes through "<name>.XXXXXX" beside the file before the rename.
+    const QFileInfo target(path);
+    QDir folder = target.absoluteDir();
+    const QStringList leftovers = folder.entryList({target.fileName() + QStringLiteral(".??????")},
+                                                  QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : leftovers)
+        folder.remove(name);
 }

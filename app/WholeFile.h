@@ -12,3 +12,7 @@ enum class FileReaders { Default, OwnerOnly };
 // Replaces the file with the content through a temporary file and a rename,
 // so a crash never leaves it half written. False when it could not be written.
 bool WriteWholeFile(const QString &path, const QByteArray &content, FileReaders readers = FileReaders::Default);
+
+// Removes the temporary copies a write cut short by a crash left beside the file, so they
+// do not pile up in the user's folder. The file itself stays as it was.
+void RemoveUnfinishedWrites(const QString &path);

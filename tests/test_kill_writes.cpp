@@ -82,6 +82,25 @@ private slots:
         }
         QCOMPARE(killedWhileWriting, 40);
     }
+
+    // The rare kill that lands between a temporary copy's completion and its rename.
+    void startClearsTheCopiesOfCutWritesOnly()
+    {
+        TempHome home;
+        Startup(Platform{}, home.path()).prepareFolder();
+        const QStringList leftovers{"f.htm.a1B2c3", "config.ini.Zz09yQ", "date.dat.000000", "c.htm.qwErty"};
+        const QStringList kept{"f.htm.bak", "notes.txt", "f.htm.a1B2c3d", "i.gif.a1B2c3"};
+        for (const QString &name : leftovers + kept) {
+            QFile file(home.file(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        Startup(Platform{}, home.path()).prepareFolder();
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFileInfo::exists(home.file(name)), qPrintable(name));
+        for (const QString &name : kept + QStringList{"config.ini", "date_f.dat"})
+            QVERIFY2(QFileInfo::exists(home.file(name)), qPrintable(name));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKillWrites)
