@@ -71,7 +71,7 @@ QString FileNameFromBytes(const QByteArray &bytes)
             ++at;
             continue;
         }
-        text += QString::fromUcs4(&codePoint, 1);
+        text += QChar::fromUcs4(codePoint);   // as it stands: a byte order mark is a character here
         at += length;
     }
     return text;
