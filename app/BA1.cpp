@@ -156,7 +156,7 @@ void BA1::buildWidgets()
     for (int i = 0; i < 2; ++i) {
         const auto picture = i == 0 ? SkinArt::Picture::MusicBox : SkinArt::Picture::Games;
         w.i_pp[i] = new PictureButton("i_pp", i, this);
-        w.i_pp[i]->setImage(QPixmap(SkinArt::picturePath(picture)));
+        w.i_pp[i]->setImage(SkinArt::load(SkinArt::picturePath(picture)));
         w.i_pp[i]->resize(SkinArt::pictureSize(picture));
     }
 
@@ -170,7 +170,7 @@ void BA1::buildWidgets()
     w.wait = container("wait", w.L1);
     w.jia = new QLabel(w.wait);
     w.jia->setObjectName("jia");
-    w.jia->setPixmap(QPixmap(SkinArt::picturePath(SkinArt::Picture::Loading)));
+    w.jia->setPixmap(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::Loading)));
     w.jia->adjustSize();
     w.webe = label("webe", QString(), w.wait);
     w.qvod = container("qvod", w.L1);
@@ -238,7 +238,7 @@ void BA1::buildPlayerArea()
     w.player = m_platform.player->createPlayer(w.qvod);
     w.bo_ad = container("bo_ad", w.qvod);
     w.adp = new PictureButton("adp", -1, w.bo_ad);
-    w.adp->setImage(QPixmap(SkinArt::picturePath(SkinArt::Picture::Placeholder)));
+    w.adp->setImage(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::Placeholder)));
     w.adp->resize(130, 67);
     w.next_s = label("next_s", "正准备播放下一集，请稍后...", w.bo_ad);
     w.next_s->hide();
@@ -258,7 +258,7 @@ void BA1::buildPlayerArea()
     m_played = container("gunt_played", w.gunt);
     fillWith(m_played, QColor(240, 240, 240));
     w.gunt1 = new PictureButton("gunt1", -1, w.gunt);
-    static_cast<PictureButton *>(w.gunt1)->setImage(QPixmap(SkinArt::picturePath(SkinArt::Picture::SeekThumb)));
+    static_cast<PictureButton *>(w.gunt1)->setImage(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::SeekThumb)));
     w.gunt1->resize(13, 7);
     w.gunt->installEventFilter(this);
     w.gunt1->installEventFilter(this);
@@ -271,13 +271,13 @@ void BA1::buildPlayerArea()
         w.bo_but[i]->resize(i == 2 ? QSize(18, 15) : QSize(26, 23));
     }
     w.yin = new PictureButton("yin", -1, w.bo_foot);
-    static_cast<PictureButton *>(w.yin)->setImage(QPixmap(SkinArt::picturePath(SkinArt::Picture::VolumeTrack)));
+    static_cast<PictureButton *>(w.yin)->setImage(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::VolumeTrack)));
     w.yin->resize(70, 13);
     w.bo_y = label("bo_y", QString(), w.yin);
     w.bo_y->setGeometry(4, 5, 0, 5);
     w.bo_y->setAutoFillBackground(true);
     w.bo_v = new PictureButton("bo_v", -1, w.yin);
-    static_cast<PictureButton *>(w.bo_v)->setImage(QPixmap(SkinArt::picturePath(SkinArt::Picture::VolumeThumb)));
+    static_cast<PictureButton *>(w.bo_v)->setImage(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::VolumeThumb)));
     w.bo_v->resize(13, 13);
     w.bo_name = label("bo_name", QString(), w.bo_foot);
     w.bo_name->setAlignment(Qt::AlignCenter);

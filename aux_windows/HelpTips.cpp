@@ -49,7 +49,7 @@ QWidget *tipPage(int page, QWidget *parent)
             if (page == 0 && part == parts.first() && parts.size() > 1) {
                 auto *button = new QLabel(panel);
                 button->setObjectName(QStringLiteral("openFilePicture"));
-                button->setPixmap(QPixmap(SkinArt::buttonPath(OpenFileSlot)));
+                button->setPixmap(SkinArt::load(SkinArt::buttonPath(OpenFileSlot)));
                 row->addWidget(button);
             }
         }

@@ -1,4 +1,6 @@
 #pragma once
+#include "resources/skins/SkinArt.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
@@ -16,5 +18,5 @@ template <size_t N>
 void PaintFramePieces(QPainter &painter, const QPixmap &strip, const FramePiece (&pieces)[N], const QSize &size)
 {
     for (const FramePiece &piece : pieces)
-        painter.drawPixmap(piece.destination(size.width(), size.height()), strip, piece.source);
+        painter.drawPixmap(piece.destination(size.width(), size.height()), strip, SkinArt::devicePixels(strip.devicePixelRatio(), piece.source));
 }

@@ -1,5 +1,7 @@
 #include "shell/PictureButton.h"
 
+#include "resources/skins/SkinArt.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,7 +14,8 @@ PictureButton::PictureButton(const QString &name, int index, QWidget *parent)
 
 void PictureButton::setImage(const QPixmap &strip, const QRect &source)
 {
-    m_image = strip.isNull() ? QPixmap() : strip.copy(source);
+    m_image = strip.isNull() ? QPixmap() : strip.copy(SkinArt::devicePixels(strip.devicePixelRatio(), source));
+    m_image.setDevicePixelRatio(strip.devicePixelRatio());
     m_imageX = source.x();
     update();
 }

@@ -110,7 +110,7 @@ void ShellLayout::PaintFrame()
     // The texts on the frame (title, "x") read on the colour of the band they lie on.
     if (!w.ppt[0].isNull()) {
         const QPoint band = m_state.CompactMode == 1 ? QPoint(40, 74) : QPoint(45, 32);
-        const QColor surface = w.ppt[0].toImage().pixelColor(band);
+        const QColor surface = w.ppt[0].toImage().pixelColor(band * w.ppt[0].devicePixelRatio());
         if (w.window->property(PaintedSurfaceColour).value<QColor>() != surface) {
             w.window->setProperty(PaintedSurfaceColour, surface);
             RefreshReadableColours(w.window);

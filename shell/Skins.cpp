@@ -31,7 +31,7 @@ Skins::Skins(MainWidgets &widgets, ShellLayout &layout, TitleBar &titleBar, cons
     : w(widgets), m_layout(layout), m_titleBar(titleBar), m_settingsPath(settingsPath)
 {
     for (int slot = 0; slot < int(w.but.size()); ++slot)
-        w.but[slot].load(SkinArt::buttonPath(slot));
+        w.but[slot] = SkinArt::load(SkinArt::buttonPath(slot));
 }
 
 void Skins::p_p(int skin)
@@ -46,8 +46,8 @@ void Skins::p_p(int skin)
     for (PictureButton *button : w.zhu)
         setBackground(button, colours.panel);
     for (int piece = 1; piece <= 12; ++piece) {
-        QPixmap picture;
-        if (picture.load(SkinArt::piecePath(skin, piece)))
+        const QPixmap picture = SkinArt::load(SkinArt::piecePath(skin, piece));
+        if (!picture.isNull())
             w.ppt[piece - 1] = picture;
     }
     if (m_applied) {

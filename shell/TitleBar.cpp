@@ -241,7 +241,7 @@ void TitleBar::PaintButtons()
     w.npc[7]->setImage(w.ppt[4], QRect(w.npc[7]->toolTip().contains(QStringLiteral("打开")) ? 20 : 30, 0, 10, 10));
     w.npc[8]->setImage(w.ppt[7], QRect(0, 0, 120, 32));
     w.npc[9]->setImage(w.ppt[7], QRect(120, 0, 120, 32));
-    w.npc[10]->setImage(w.ppt[10].isNull() ? QPixmap() : w.ppt[10].copy(0, 0, 3, 25).scaled(163, 25));
+    w.npc[10]->setImage(w.ppt[10], QRect(0, 0, 3, 25));
     w.npc[11]->setImage(w.ppt[9], QRect(0, 0, 57, 20));
     w.npc[12]->setImage(w.ppt[9], QRect(57, 0, 57, 20));
 }

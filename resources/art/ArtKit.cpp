@@ -8,6 +8,7 @@ namespace Art {
 namespace {
 const char *const FontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 QString g_family;
+int g_scale = 1;
 
 // Linear interpolation between colour stops (position, colour) at position y.
 QColor rampAt(const QList<QPair<double, QColor>> &stops, double y)
@@ -65,11 +66,22 @@ void fillRows(QPainter &painter, const QRect &rect, const std::function<QColor(i
         painter.fillRect(QRect(rect.left(), y, rect.width(), 1), rowColour(y + rowOffset));
 }
 
+void setScale(int devicePixelsPerPixel)
+{
+    g_scale = devicePixelsPerPixel;
+}
+
 QImage blank(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * g_scale, height * g_scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(g_scale);
     image.fill(Qt::transparent);
     return image;
+}
+
+QRect area(const QImage &image)
+{
+    return QRect(QPoint(), image.deviceIndependentSize().toSize());
 }
 
 bool loadFont()

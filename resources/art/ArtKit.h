@@ -32,8 +32,14 @@ QColor headerColour(const Palette &p, int y);
 void fillRows(QPainter &painter, const QRect &rect, const std::function<QColor(int)> &rowColour,
               int rowOffset);
 
-// A fully transparent ARGB picture of the given size.
+// Draws every following picture with this many device pixels per pixel (1, or 2 for the
+// "@2x" pictures of screens that double their pixels). Painting stays in plain pixels.
+void setScale(int devicePixelsPerPixel);
+
+// A fully transparent ARGB picture of the given size, at the current scale.
 QImage blank(int width, int height);
+// The whole picture in plain pixels, whatever its scale.
+QRect area(const QImage &image);
 
 // Registers the WenQuanYi Micro Hei font from its installed file; false when it is missing.
 bool loadFont();

@@ -33,8 +33,8 @@ QImage frame(const Palette &p)
 {
     QImage image = Art::blank(80, 108);
     QPainter g(&image);
-    const int w = image.width();
-    const int h = image.height();
+    const int w = Art::area(image).width();
+    const int h = Art::area(image).height();
     Art::fillRows(g, QRect(0, 0, w, BandHeight), [&](int y) { return Art::bandColour(p, y); }, 0);
     g.fillRect(QRect(0, CompactTop, w, h - CompactTop), p.frame);
     // The compact title strip gets a short gloss in its top rows only.
@@ -54,7 +54,7 @@ QImage frame(const Palette &p)
 // Paints the band rows behind a piece placed at band row top.
 void bandBackground(QPainter &g, const QImage &image, const Palette &p, int top)
 {
-    Art::fillRows(g, image.rect(), [&](int y) { return Art::bandColour(p, y); }, top);
+    Art::fillRows(g, Art::area(image), [&](int y) { return Art::bandColour(p, y); }, top);
 }
 
 // A hover box behind a title-bar glyph; red for the close button.
@@ -131,12 +131,19 @@ QImage titleButtonsHover(const Palette &p)
                       true);
 }
 
+// Puts the given cells of `from` over the same cells of `onto`.
+void copyCells(QImage &onto, const QImage &from, const QList<QRect> &cells)
+{
+    QPainter g(&onto);
+    for (const QRect &cell : cells)
+        g.drawImage(cell, from, SkinArt::devicePixels(from.devicePixelRatio(), cell));
+}
+
 QImage restoreButton(const Palette &p)
 {
     QImage normal = titleStrip(p, 48, {{{0, 24}, TitleGlyph::Restore}}, false);
     const QImage hover = titleStrip(p, 48, {{{24, 24}, TitleGlyph::Restore}}, true);
-    QPainter g(&normal);
-    g.drawImage(QRect(24, 0, 24, 19), hover, QRect(24, 0, 24, 19));
+    copyCells(normal, hover, {QRect(24, 0, 24, 19)});
     return normal;
 }
 
@@ -144,9 +151,7 @@ QImage onTopButton(const Palette &p)
 {
     QImage image = titleStrip(p, 84, {{{0, 21}, TitleGlyph::Pin}, {{42, 21}, TitleGlyph::Pinned}}, false);
     const QImage hover = titleStrip(p, 84, {{{21, 21}, TitleGlyph::Pin}, {{63, 21}, TitleGlyph::Pinned}}, true);
-    QPainter g(&image);
-    g.drawImage(QRect(21, 0, 21, 19), hover, QRect(21, 0, 21, 19));
-    g.drawImage(QRect(63, 0, 21, 19), hover, QRect(63, 0, 21, 19));
+    copyCells(image, hover, {QRect(21, 0, 21, 19), QRect(63, 0, 21, 19)});
     return image;
 }
 
@@ -188,7 +193,7 @@ QImage banner(const Palette &p, int skin, int width)
 // Paints the side header's rows behind a piece placed at header row top.
 void headerBackground(QPainter &g, const QImage &image, const Palette &p, int top)
 {
-    Art::fillRows(g, image.rect(), [&](int y) { return Art::headerColour(p, y); }, top);
+    Art::fillRows(g, Art::area(image), [&](int y) { return Art::headerColour(p, y); }, top);
 }
 
 // Piece 5: user-box toggle; cells: collapsed hover, open hover, collapsed, open.

@@ -2,6 +2,8 @@
 //   <out>/skin<s>/piece<n>.png   the twelve pieces of skin s (resource number s*100+100+n)
 //   <out>/but/<slot>.png         the transport bar's fixed pictures, slots 0..17
 //   <out>/<name>.png             the single pictures (gunt1, yin, bo_v, adp, i_pp0, i_pp1, jia, icon256, icon48)
+// and beside each one its "@2x" drawing (e.g. piece4@2x.png) with twice the pixels each way,
+// for screens that double their pixels.
 // With --desktop-icons, writes the application icon for the desktop's icon theme instead:
 //   <out>/hicolor/<n>x<n>/apps/zorbidud.png   for n = 16, 22, 24, 32, 48, 64, 128, 256
 //   <out>/hicolor/scalable/apps/zorbidud.svg
@@ -21,7 +23,7 @@ namespace {
 bool save(const QImage &image, const QSize &expected, const QString &path)
 {
     QTextStream err(stderr);
-    if (image.size() != expected) {
+    if (image.deviceIndependentSize().toSize() != expected) {
         err << path << ": drawn at " << image.width() << "x" << image.height() << ", expected "
             << expected.width() << "x" << expected.height() << "\n";
         return false;
@@ -79,17 +81,22 @@ int main(int argc, char **argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
-    for (int s = 0; s < SkinArt::SkinCount; ++s)
-        for (int n = 1; n <= SkinArt::PieceCount; ++n)
-            ok &= save(SkinPieces::make(s, n), SkinArt::pieceSize(s, n),
-                       out.filePath(QStringLiteral("skin%1/piece%2.png").arg(s).arg(n)));
-    for (int slot = 0; slot < SkinArt::ButtonSlotCount; ++slot)
-        ok &= save(FixedPictures::transportSlot(slot), SkinArt::buttonSize(slot),
-                   out.filePath(QStringLiteral("but/%1.png").arg(slot)));
-    for (int i = 0; i < SkinArt::PictureCount; ++i) {
-        const auto which = SkinArt::Picture(i);
-        ok &= save(FixedPictures::picture(which), SkinArt::pictureSize(which),
-                   out.filePath(SkinArt::pictureFileName(which)));
+    for (int scale : {1, 2}) {
+        Art::setScale(scale);
+        const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");
+        for (int s = 0; s < SkinArt::SkinCount; ++s)
+            for (int n = 1; n <= SkinArt::PieceCount; ++n)
+                ok &= save(SkinPieces::make(s, n), SkinArt::pieceSize(s, n),
+                           out.filePath(QStringLiteral("skin%1/piece%2").arg(s).arg(n) + suffix));
+        for (int slot = 0; slot < SkinArt::ButtonSlotCount; ++slot)
+            ok &= save(FixedPictures::transportSlot(slot), SkinArt::buttonSize(slot),
+                       out.filePath(QStringLiteral("but/%1").arg(slot) + suffix));
+        for (int i = 0; i < SkinArt::PictureCount; ++i) {
+            const auto which = SkinArt::Picture(i);
+            QString name = SkinArt::pictureFileName(which);
+            name.replace(QStringLiteral(".png"), suffix);
+            ok &= save(FixedPictures::picture(which), SkinArt::pictureSize(which), out.filePath(name));
+        }
     }
     return ok ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 #include "SkinArt.h"
 
+#include <QGuiApplication>
+#include <QTransform>
+
 namespace SkinArt {
 
 namespace {
@@ -95,6 +98,25 @@ QSize pictureSize(Picture picture)
     case Picture::Icon48: return {48, 48};
     }
     return {};
+}
+
+QPixmap load(const QString &path)
+{
+    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
+        QString doubled = path;
+        doubled.insert(doubled.lastIndexOf(u'.'), QStringLiteral("@2x"));
+        QPixmap picture(doubled);
+        if (!picture.isNull()) {
+            picture.setDevicePixelRatio(2.0);
+            return picture;
+        }
+    }
+    return QPixmap(path);
+}
+
+QRect devicePixels(qreal ratio, const QRect &plain)
+{
+    return QTransform::fromScale(ratio, ratio).mapRect(plain);
 }
 
 }  // namespace SkinArt

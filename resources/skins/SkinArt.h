@@ -1,6 +1,8 @@
 #pragma once
 // Where the skin artwork lives among the compiled-in resources, and the four skins' colours.
 #include <QColor>
+#include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -55,5 +57,12 @@ QString picturePath(Picture picture);
 QSize pictureSize(Picture picture);
 // File name of a single picture inside the skins folder, e.g. "gunt1.png".
 QString pictureFileName(Picture picture);
+
+// Loads the picture at a resource path for the screen: its "@2x" drawing when the screen
+// doubles its pixels, so the art stays crisp there; sizes stay in plain pixels either way.
+QPixmap load(const QString &path);
+// A part of a picture with `ratio` device pixels per pixel, given in plain pixels, in the
+// picture's own device pixels (as a picture's parts are copied and drawn).
+QRect devicePixels(qreal ratio, const QRect &plain);
 
 }  // namespace SkinArt

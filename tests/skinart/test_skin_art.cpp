@@ -55,6 +55,8 @@ private slots:
     void singlePictures_data();
     void singlePictures();
     void outOfRangeNumbersGiveNoSize();
+    void everyPictureHasADoubleDrawing_data();
+    void everyPictureHasADoubleDrawing();
 };
 
 void TestSkinArt::skinTable_data()
@@ -299,6 +301,47 @@ void TestSkinArt::outOfRangeNumbersGiveNoSize()
     QVERIFY(!SkinArt::pieceSize(0, 13).isValid());
     QVERIFY(!SkinArt::buttonSize(18).isValid());
     QVERIFY(!SkinArt::buttonSize(-1).isValid());
+}
+
+void TestSkinArt::everyPictureHasADoubleDrawing_data()
+{
+    QTest::addColumn<QString>("path");
+    for (int s = 0; s < SkinArt::SkinCount; ++s)
+        for (int n = 1; n <= SkinArt::PieceCount; ++n)
+            QTest::newRow(qPrintable(SkinArt::piecePath(s, n))) << SkinArt::piecePath(s, n);
+    for (int slot = 0; slot < SkinArt::ButtonSlotCount; ++slot)
+        QTest::newRow(qPrintable(SkinArt::buttonPath(slot))) << SkinArt::buttonPath(slot);
+    for (int i = 0; i < SkinArt::PictureCount; ++i)
+        QTest::newRow(qPrintable(SkinArt::picturePath(Picture(i)))) << SkinArt::picturePath(Picture(i));
+}
+
+// The "@2x" drawing of a picture shows the same picture with twice the pixels each way, and
+// where the picture has soft edges (text, glyphs) it has detail that enlarging cannot give.
+void TestSkinArt::everyPictureHasADoubleDrawing()
+{
+    QFETCH(QString, path);
+    const QImage plain = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QString doubledPath = path;
+    doubledPath.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+    const QImage doubled = QImage(doubledPath).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY2(!doubled.isNull(), qPrintable(doubledPath));
+    QCOMPARE(doubled.size(), plain.size() * 2);
+
+    const QImage reduced = doubled.scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double difference = 0;
+    bool softEdges = false;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            const QRgb a = plain.pixel(x, y);
+            const QRgb b = reduced.pixel(x, y);
+            difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b))
+                          + qAbs(qAlpha(a) - qAlpha(b));
+            softEdges = softEdges || (qAlpha(a) > 0 && qAlpha(a) < 255);
+        }
+    const double perChannel = difference / (4.0 * plain.width() * plain.height());
+    QVERIFY2(perChannel < 12.0, qPrintable(QStringLiteral("mean difference %1").arg(perChannel)));
+    if (softEdges)
+        QVERIFY(doubled != plain.scaled(doubled.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 QTEST_GUILESS_MAIN(TestSkinArt)

@@ -152,6 +152,30 @@ private slots:
         QTRY_VERIFY(area.contains(window->frameGeometry()));
     }
 
+    // On a screen that doubles its pixels, the pictures are drawn for it, not enlarged:
+    // an enlarged picture is made of 2 x 2 blocks of one colour.
+    void picturesAreSharpOnADoublingScreen()
+    {
+        ShownWindow win;
+        MainWidgets &w = win.w();
+        if (win.window->devicePixelRatioF() < 2.0)
+            QSKIP("the screen does not double its pixels");
+        for (QWidget *picture : {static_cast<QWidget *>(w.npc[8]), static_cast<QWidget *>(w.bo_but[0])}) {
+            const QImage shot = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shot.size(), picture->size() * 2);
+            int blocks = 0;
+            int mixed = 0;
+            for (int y = 0; y + 1 < shot.height(); y += 2)
+                for (int x = 0; x + 1 < shot.width(); x += 2, ++blocks) {
+                    const QRgb c = shot.pixel(x, y);
+                    if (shot.pixel(x + 1, y) != c || shot.pixel(x, y + 1) != c || shot.pixel(x + 1, y + 1) != c)
+                        ++mixed;
+                }
+            QVERIFY2(mixed * 20 > blocks, qPrintable(QStringLiteral("%1: %2 of %3 blocks show detail")
+                                                         .arg(picture->objectName()).arg(mixed).arg(blocks)));
+        }
+    }
+
     void windowsTheMainWindowOpensStayAboveItWhenItIsPinned()
     {
         ShownWindow win;
