@@ -50,7 +50,8 @@ h2{font-size:14px;margin:12px 0 6px}
 .episodes a,.episodes span{min-width:0;padding:2px 6px}
 table.facts td{padding:1px 4px 1px 0}
 li,td{word-break:keep-all;overflow-wrap:normal}
-.playlist li{white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
+.playlist{padding:0;margin:0}
+.playlist li{white-space:nowrap;overflow:hidden;text-overflow:ellipsis;padding:4px 2px}
 }
 )CSS";
 

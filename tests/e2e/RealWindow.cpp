@@ -55,19 +55,23 @@ void PrepareEndToEndTest()
 
 bool ClickInPage(BA1 &window, int view, const QString &selector)
 {
-    auto *engineView = qobject_cast<QWebEngineView *>(window.web(view)->widget());
-    if (!engineView)
-        return false;
     const QString script = ClickOnceScript(selector);
     // A page still being replaced may drop the script's answer: ask again until it clicks.
-    auto clicked = std::make_shared<bool>(false);
+    bool clicked = false;
     return QTest::qWaitFor([&] {
-        auto answered = std::make_shared<bool>(false);
-        engineView->page()->runJavaScript(script, [clicked, answered](const QVariant &found) {
-            *answered = true;
-            *clicked = *clicked || found.toBool();
-        });
-        (void)QTest::qWaitFor([&] { return *answered; }, 2000);
-        return *clicked;
+        clicked = clicked || PageValue(window, view, script, 2000).toBool();
+        return clicked;
     }, 20000);
+}
+
+QVariant PageValue(BA1 &window, int view, const QString &script, int timeout)
+{
+    auto *engineView = qobject_cast<QWebEngineView *>(window.web(view)->widget());
+    if (!engineView)
+        return {};
+    // The answer may come after the wait gave up: it then lands in a value nobody reads.
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    engineView->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+    (void)QTest::qWaitFor([&] { return answer->has_value(); }, timeout);
+    return answer->value_or(QVariant());
 }

@@ -35,3 +35,7 @@ void PrepareEndToEndTest();
 // Clicks the first element the selector finds in the page a view shows, as a user would;
 // false when no such element appeared within 20 s.
 bool ClickInPage(BA1 &window, int view, const QString &selector);
+
+// What a script run in the page a view shows gives back; an invalid value when the page
+// did not answer within the time given (milliseconds).
+QVariant PageValue(BA1 &window, int view, const QString &script, int timeout = 20000);

@@ -148,6 +148,22 @@ private slots:
         QVERIFY(window.player()->mediaUrl().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!portal.answered(200).filter("/ozla.htm?html5|http%3A").isEmpty(), 20000);
         QCOMPARE(portal.answered(404), QStringList());
+
+        // The play page and the channel list fit the narrow panel beside the player: nothing
+        // runs past its right edge, and every channel shows whole on one line.
+        const QString fits = "document.readyState == 'complete' && document.documentElement.scrollWidth"
+                             " <= document.documentElement.clientWidth";
+        const QString channelsWhole = "Array.from(document.querySelectorAll('.playlist li')).every(li =>"
+                                      " li.scrollWidth <= li.clientWidth"
+                                      " && li.getBoundingClientRect().height < 40)";
+        QVERIFY(window.web(5)->widget()->width() <= 162);
+        for (const QString page : {"pp.htm?101-1-1-x-11", "list/tvlist.html"}) {
+            window.web(5)->navigate(portal.baseUrl() + page);
+            QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, page), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(PageValue(window, 5, fits).toBool(), qPrintable(page), 20000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(PageValue(window, 5, "document.querySelectorAll('.playlist li').length").toInt() >= 2, 20000);
+        QVERIFY(PageValue(window, 5, channelsWhole).toBool());
     }
 
     void laterCopiesHandOverTheirCommandLines()
