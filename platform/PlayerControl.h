@@ -98,6 +98,8 @@ public:
 signals:
     // A "qvod://" media needs the terminal, which does not answer.
     void terminalNeeded();
+    // The loaded media played to its end, told as soon as the engine reports it.
+    void mediaEnded();
 };
 
 // Creates the player; also tells at start-up whether a player can be created at all.

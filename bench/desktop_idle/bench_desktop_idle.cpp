@@ -3,6 +3,9 @@
 // follows the screensaver rule) and once without any bus. Prints both side by side, for
 // the client's own process and for its whole process tree (with the web engine).
 // Run it under a display (scripts/bench provides one).
+#include "PrivateSessionBus.h"
+#include "ProcessFigures.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -13,56 +16,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <unistd.h>
-
 #include <cstdio>
 
 namespace {
 
 constexpr int SettleSeconds = 8;
 constexpr int MeasureSeconds = 10;
-
-// utime + stime of one process, in clock ticks; -1 when it is gone.
-qint64 cpuTicks(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
-}
-
-// The process and all its descendants.
-QList<qint64> tree(qint64 root)
-{
-    QList<qint64> found{root};
-    for (int i = 0; i < found.size(); ++i) {
-        const auto entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString &entry : entries) {
-            bool number = false;
-            const qint64 pid = entry.toLongLong(&number);
-            if (!number || found.contains(pid))
-                continue;
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray text = stat.readAll();
-            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && fields.at(1).toLongLong() == found.at(i))
-                found << pid;
-        }
-    }
-    return found;
-}
-
-qint64 treeTicks(const QList<qint64> &pids)
-{
-    qint64 sum = 0;
-    for (qint64 pid : pids)
-        sum += qMax<qint64>(0, cpuTicks(pid));
-    return sum;
-}
 
 struct Figures {
     bool ok = false;
@@ -101,17 +60,18 @@ Figures measure(const QString &busAddress)
         f.onBus = bus.interface() && bus.interface()->isServiceRegistered(QStringLiteral("org.mpris.MediaPlayer2.zorbidud"));
         QDBusConnection::disconnectFromBus(QStringLiteral("bench"));
     }
-    const QList<qint64> pids = tree(client.processId());
-    const qint64 clientBefore = cpuTicks(client.processId()), treeBefore = treeTicks(pids);
+    const QList<qint64> pids = ProcessFigures::tree(client.processId());
+    const double clientBefore = ProcessFigures::cpuSeconds(client.processId());
+    const double treeBefore = ProcessFigures::cpuSeconds(pids);
     QElapsedTimer clock;
     clock.start();
     QThread::sleep(MeasureSeconds);
-    const qint64 clientAfter = cpuTicks(client.processId()), treeAfter = treeTicks(pids);
+    const double clientAfter = ProcessFigures::cpuSeconds(client.processId());
+    const double treeAfter = ProcessFigures::cpuSeconds(pids);
     const double seconds = clock.elapsed() / 1000.0;
-    const double tick = double(sysconf(_SC_CLK_TCK));
     f.ok = clientBefore >= 0 && clientAfter >= 0;
-    f.clientPercent = 100.0 * (clientAfter - clientBefore) / tick / seconds;
-    f.treePercent = 100.0 * (treeAfter - treeBefore) / tick / seconds;
+    f.clientPercent = 100.0 * (clientAfter - clientBefore) / seconds;
+    f.treePercent = 100.0 * (treeAfter - treeBefore) / seconds;
     client.terminate();   // the client quits in order on SIGTERM
     if (!client.waitForFinished(10000))
         client.kill();
@@ -124,19 +84,16 @@ Figures measure(const QString &busAddress)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                 QStringLiteral("--print-address=1")});
-    if (!daemon.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "bench_desktop_idle: dbus-daemon did not start\n");
-        return 1;
+    Figures withoutBus, withBus;
+    {
+        PrivateSessionBus bus;
+        if (bus.address().isEmpty()) {
+            std::fprintf(stderr, "bench_desktop_idle: dbus-daemon did not start\n");
+            return 1;
+        }
+        withoutBus = measure(QString());
+        withBus = measure(bus.address());
     }
-    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
-
-    const Figures withoutBus = measure(QString());
-    const Figures withBus = measure(address);
-    daemon.terminate();
-    daemon.waitForFinished();
 
     std::printf("idle CPU over %d s, after %d s to settle (%% of one core)\n", MeasureSeconds, SettleSeconds);
     std::printf("%-28s %16s %16s\n", "", "without a bus", "with a bus");

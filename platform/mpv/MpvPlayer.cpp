@@ -3,6 +3,7 @@
 #include "platform/mpv/DownloadCache.h"
 #include "platform/mpv/MediaDownload.h"
 #include "platform/mpv/MpvVideoWidget.h"
+#include "platform/mpv/PlayerEventLog.h"
 #include "platform/mpv/QvodFeed.h"
 #include "platform/mpv/VideoAdjustPanel.h"
 
@@ -119,6 +120,8 @@ void MpvPlayer::load()
     m_pendingStart = 0;
     m_refusal.clear();
     m_facts.eofReached = false;
+    m_playingTold = false;
+    qCInfo(PlayerEventLog, "loading %s", qUtf8Printable(m_url));
     if (QvodAddress::looksLikeQvod(m_url)) {
         loadQvod();
         return;
@@ -402,6 +405,12 @@ void MpvPlayer::handleEvent(const mpv_event &event)
             m_tracks.restore(m_url);
         }
         break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_facts.session == Session::Loaded && !m_playingTold) {
+            m_playingTold = true;
+            qCInfo(PlayerEventLog, "playing %s", qUtf8Printable(m_url));
+        }
+        break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<mpv_event_end_file *>(event.data);
         if (quint64(end->playlist_entry_id) != m_entry)
@@ -422,7 +431,15 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         case CoreIdle: m_facts.coreIdle = flag; break;
         case Pause: m_facts.pause = flag; break;
         case PausedForCache: m_facts.pausedForCache = flag; break;
-        case EofReached: m_facts.eofReached = flag; break;
+        case EofReached: {
+            const bool ended = flag && !m_facts.eofReached && m_facts.session == Session::Loaded;
+            m_facts.eofReached = flag;
+            if (ended) {
+                qCInfo(PlayerEventLog, "end %s", qUtf8Printable(m_url));
+                emit mediaEnded();
+            }
+            break;
+        }
         case Seeking: m_facts.seeking = flag; break;
         case Duration: m_duration = number; break;
         case VideoTrack: m_videoTrack = p->format == MPV_FORMAT_INT64; break;

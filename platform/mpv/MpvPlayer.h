@@ -104,6 +104,7 @@ private:
     quint64 m_starting = 0;  // entry libmpv last began to open
     bool m_videoTrack = false;    // libmpv shows a video track
     bool m_coverPicture = false;  // that track is a still cover picture of a sound file
+    bool m_playingTold = false;   // the start of the current media's playback went to the event log
     double m_duration = 0;
     double m_position = 0;
     qint64 m_localSize = 0;

@@ -1,4 +1,5 @@
 #include "platform/mpv/MpvPlayerEngine.h"
+#include "platform/mpv/PlayerEventLog.h"
 
 #include "app/AppFolder.h"
 #include "platform/mpv/EngineSettingsFile.h"
@@ -67,6 +68,7 @@ mpv_handle *MpvPlayerEngine::createCore() const
     mpv_handle *mpv = mpv_create();
     if (!mpv)
         return nullptr;
+    qCInfo(PlayerEventLog, "core created");
     bool ok = true;
     for (const auto &option : CoreOptions)
         ok = ok && mpv_set_option_string(mpv, option[0], option[1]) >= 0;

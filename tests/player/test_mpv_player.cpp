@@ -206,6 +206,14 @@ void TestMpvPlayer::networkMediaPlaysToTheEnd()
 
 void TestMpvPlayer::localFileControls()
 {
+    // The end is told once, as it comes, with the position already at the end.
+    QStringList ends;
+    connect(m_player, &PlayerControl::mediaEnded, this, [&] {
+        const bool atTheEnd = m_player->position() > m_player->duration() - 2 && m_player->duration() == 4
+                              && m_player->playState() == PlayerControl::Ended;
+        ends << (atTheEnd ? QStringLiteral("at the end")
+                          : QStringLiteral("%1 of %2, state %3").arg(m_player->position()).arg(m_player->duration()).arg(m_player->playState()));
+    });
     m_player->setMediaUrl(m_h264);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QCOMPARE(m_player->downloadProgress(), 1000);
@@ -229,10 +237,12 @@ void TestMpvPlayer::localFileControls()
     QVERIFY(!m_player->muted());
 
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ended), 20000);
+    QCOMPARE(ends, QStringList{"at the end"});
     // Play after the end starts again from the beginning.
     m_player->play();
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QVERIFY(m_player->position() < 3);
+    QCOMPARE(ends.size(), 1);
 
     m_player->stop();
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Stopped), 20000);
@@ -244,6 +254,7 @@ void TestMpvPlayer::localFileControls()
     m_player->setMediaUrl(QString());
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Ready), 20000);
     QCOMPARE(m_player->downloadProgress(), 0);
+    QCOMPARE(ends.size(), 1);
 }
 
 void TestMpvPlayer::fileNameThatIsNotUtf8Plays()

@@ -1,0 +1,3 @@
+#include "platform/mpv/PlayerEventLog.h"
+
+Q_LOGGING_CATEGORY(PlayerEventLog, "zorbidud.player", QtWarningMsg)
