@@ -318,6 +318,8 @@ void BA1::buildPlayback()
     }
     connect(w.adp, &PictureButton::clicked, m_transport.get(), [this] { m_transport->bo_but_Click(0); });
     connect(&m_timer1, &QTimer::timeout, m_monitor.get(), &StatusMonitor::Timer1_Timer);
+    // Out of the engine's own event handling: the end may start the next media.
+    connect(w.player, &PlayerControl::mediaEnded, m_monitor.get(), &StatusMonitor::MediaEnded, Qt::QueuedConnection);
     connect(&m_timer2, &QTimer::timeout, m_continuation.get(), &Continuation::Timer2_Timer);
     connect(&m_timer4, &QTimer::timeout, m_continuation.get(), &Continuation::Timer4_Timer);
     connect(m_transport.get(), &TransportBar::stopping, m_continuation.get(), &Continuation::ForgetPendingWork);

@@ -54,6 +54,18 @@ void StatusMonitor::showPosition(int position, int duration)
     w.times->adjustSize();
 }
 
+void StatusMonitor::MediaEnded()
+{
+    if (m_state.EndHandled != 0 || w.player->mediaUrl().isEmpty())
+        return;
+    // The tick sees the end and arms the end-of-playback timer, whose work then runs now
+    // rather than when it ticks. A media that stopped short of its length is no end.
+    if (!w.Timer2->isActive())
+        Timer1_Timer();
+    if (w.Timer2->isActive())
+        m_continuation.Timer2_Timer();
+}
+
 void StatusMonitor::Timer1_Timer()
 {
     PlayerControl *player = w.player;

@@ -20,6 +20,9 @@ public:
 
     // One tick of the status timer.
     void Timer1_Timer();
+    // The engine says the media reached its end: the end is handled at once, as the status
+    // tick and the end-of-playback tick would handle it, once.
+    void MediaEnded();
     // Shows a balloon notice from the notification-area icon.
     void ShowTrayBalloon(const QString &text);
     // Places the seek thumb and the time label for a position and a length.

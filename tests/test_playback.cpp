@@ -548,6 +548,119 @@ private slots:
         QVERIFY(f.w().Timer2->isActive());
     }
 
+    void endReportedByTheEngineIsHandledAtOnceInOrder_data()
+    {
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QStringList>("handedOver");   // each with the balloons shown before it
+        QTest::addColumn<bool>("statusTimerRuns");
+        QTest::addColumn<int>("powerOffs");
+        const QString link = "razeri://qvod&&&u&&&t&&&n&&&12&&&1&&&6";
+        QTest::newRow("next episode known") << false << link
+                                            << QStringList{SentinelUrl() + " after " + Balloon + "正在准备播放下一集！"}
+                                            << false << 0;
+        QTest::newRow("lookup failed") << false << "3" << QStringList{SentinelUrl() + " after "} << true << 0;
+        QTest::newRow("last episode") << false << "1" << QStringList{} << true << 0;
+        QTest::newRow("shutdown armed") << true << link << QStringList{} << false << 1;
+    }
+    void endReportedByTheEngineIsHandledAtOnceInOrder()
+    {
+        // The engine tells the end as it happens: the status tick's end work and the
+        // end-of-playback work run at once, in their order, with no timer left to act again.
+        QFETCH(bool, armed);
+        QFETCH(QString, next);
+        QFETCH(QStringList, handedOver);
+        QFETCH(bool, statusTimerRuns);
+        QFETCH(int, powerOffs);
+        MainWindowFixture f("[S_q]\r\ns_pao=2\r\n");
+        loadEpisode(f);
+        f.window->titleBar().npc_Click(9);
+        if (armed)
+            f.window->menus().kaiqi->trigger();
+        f.state().NextEpisodeLink = next;
+        f.state().NextMediaUrl = "1";
+        QStringList seen;
+        f.fake.webViews.view("Web2")->setBeforeNavigate([&](const QString &url) {
+            seen << url + " after " + f.fake.tray.balloons.join(',');
+            return true;
+        });
+        f.player->state = PlayerControl::Playing;
+        f.player->length = 100;
+        f.player->pos = 97;
+        f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(!f.w().Timer2->isActive());
+        f.w().Timer1->start();
+
+        f.player->state = PlayerControl::Ended;
+        f.player->pos = 100;
+        emit f.player->mediaEnded();
+        QCoreApplication::processEvents();
+        QCOMPARE(seen, handedOver);
+        QCOMPARE(f.fake.power.requests, powerOffs);
+        QVERIFY(!f.w().Timer2->isActive());
+        QCOMPARE(f.w().Timer1->isActive(), statusTimerRuns);
+        QCOMPARE(f.w().zhun->text(), QString("播放完毕"));
+        QCOMPARE(f.state().CurrentPosition, armed ? 100 : 1);
+        QVERIFY(f.w().bo_ad->isVisible());
+
+        // Told again, or seen again by later ticks, the end is not handled again.
+        const QStringList balloons = f.fake.tray.balloons;
+        emit f.player->mediaEnded();
+        QCoreApplication::processEvents();
+        for (int second = 0; second < 3; ++second)
+            f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(!f.w().Timer2->isActive());
+        QCOMPARE(seen, handedOver);
+        QCOMPARE(f.fake.tray.balloons, balloons);
+        QCOMPARE(f.fake.power.requests, powerOffs);
+    }
+
+    void engineEndCutsTheEndTimerShortOnce()
+    {
+        // The tick saw the last seconds and armed the end-of-playback timer; the engine's end
+        // does its work now, and the timer never ticks after it.
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.state().NextEpisodeLink = "3";
+        QStringList seen;
+        recordWebPlayNavigations(f, seen);
+        f.player->state = PlayerControl::Playing;
+        f.player->length = 100;
+        f.player->pos = 99;
+        f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(f.w().Timer2->isActive());
+        emit f.player->mediaEnded();
+        QCoreApplication::processEvents();
+        QCOMPARE(seen, QStringList{SentinelUrl()});
+        QVERIFY(!f.w().Timer2->isActive());
+        QTest::qWait(f.w().Timer2->interval() + 300);
+        QCOMPARE(seen, QStringList{SentinelUrl()});
+    }
+
+    void engineEndShortOfTheLengthOrWithoutMediaIsNoEnd()
+    {
+        // A stream that broke off half-way, or a report after the media was taken away.
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.state().NextEpisodeLink = "3";
+        QStringList seen;
+        recordWebPlayNavigations(f, seen);
+        f.player->state = PlayerControl::Ended;
+        f.player->length = 100;
+        f.player->pos = 50;
+        emit f.player->mediaEnded();
+        QCoreApplication::processEvents();
+        QVERIFY(!f.w().Timer2->isActive());
+        QCOMPARE(f.state().CurrentPosition, 50);
+        f.player->media.clear();
+        f.player->pos = 100;
+        emit f.player->mediaEnded();
+        QCoreApplication::processEvents();
+        QVERIFY(seen.isEmpty());
+        QVERIFY(!f.w().Timer2->isActive());
+        QCOMPARE(f.state().CurrentPosition, 50);
+    }
+
     void finishedItemReopensFromTheBeginning_data()
     {
         QTest::addColumn<bool>("local");
