@@ -22,6 +22,8 @@ void PictureButton::setImage(const QPixmap &strip, const QRect &source)
 
 void PictureButton::setImage(const QPixmap &picture)
 {
+    if (picture.cacheKey() == m_image.cacheKey() && m_imageX == 0)
+        return;  // the picture it shows: nothing to paint again
     m_image = picture;
     m_imageX = 0;
     update();
