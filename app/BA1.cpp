@@ -13,6 +13,7 @@
 #include "platform/InstanceLink.h"
 #include "platform/PlayerControl.h"
 #include "platform/Tray.h"
+#include "platform/UrlFetcher.h"
 #include "platform/WebView.h"
 #include "resources/skins/SkinArt.h"
 #include "playback/Continuation.h"
@@ -218,11 +219,11 @@ void BA1::buildWidgets()
 
     w.P1 = TooltipPanel::Make(this, &w.bo_tip);
 
-    auto *tj = container("tj", this);
-    tj->hide();
-    const std::array<QWidget *, 7> holders{nullptr, w.Pic1, w.Pic2, w.Pic3, w.Pic4, w.Pic5, tj};
-    for (int number = 1; number <= 6; ++number)
-        w.web[number] = m_platform.webViews->createWebView(QStringLiteral("Web%1").arg(number), holders[number]);
+    // The views are made when first needed; the portal's comes first, at load.
+    w.web.setFactory(m_platform.webViews);
+    const std::array<QWidget *, 6> holders{nullptr, w.Pic1, w.Pic2, w.Pic3, w.Pic4, w.Pic5};
+    for (int number = 1; number <= LazyWebViews::Count; ++number)
+        w.web.setHolder(number, holders[number]);
 
     buildPlayerArea();
 
@@ -397,11 +398,6 @@ void BA1::connectWidgets()
 
 void BA1::load()
 {
-    if (m_platform.instance && !m_platform.instance->claimFirstCopy()) {
-        m_handedOver = m_platform.instance->sendToFirstCopy(m_commandLine);
-        m_secondCopy = true;
-        return;
-    }
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize workArea = screen ? screen->availableGeometry().size() : QSize();
     m_frame->LimitWindowSize(0, 0, workArea.width(), workArea.height());
@@ -425,11 +421,11 @@ void BA1::load()
 
     const QString base = ServiceBaseUrl();
     w.web[1]->navigate(base + "?31");
-    w.web[2]->navigate("about:blank");
-    w.web[3]->navigate(m_history.folder() + "/c.htm");
-    w.web[4]->navigate(m_history.folder() + "/f.htm");
-    w.web[5]->navigate(m_history.folder() + "/c.htm");
-    w.web[6]->navigate(base + "tj/tj.asp?id=" + installationId + "&u_name=" + m_lastUserName);
+    w.web.open(2, "about:blank");
+    w.web.open(3, m_history.folder() + "/c.htm");
+    w.web.open(4, m_history.folder() + "/f.htm");
+    w.web.open(5, m_history.folder() + "/c.htm");
+    m_platform.fetcher->send(base + "tj/tj.asp?id=" + installationId + "&u_name=" + m_lastUserName);
 
     m_platform.tray->addTrayIcon(m_menus->r_m, QStringLiteral("Zorbidud"));
     connect(m_platform.tray, &Tray::clicked, this, &BA1::TrayIconClicked);
@@ -580,7 +576,7 @@ MusicBox *BA1::musicBox() const
 
 void BA1::showHistoryPage(const QString &fileName, const QString &pagePath)
 {
-    w.web[fileName == HistoryStore::LocalFile ? 4 : 3]->navigate(pagePath);
+    w.web.open(fileName == HistoryStore::LocalFile ? 4 : 3, pagePath);
 }
 
 void BA1::paintEvent(QPaintEvent *)

@@ -49,8 +49,8 @@ public:
         const QString &commandLine = QString(), QWidget *parent = nullptr);
     ~BA1() override;
 
-    // Web view "Web1".."Web6".
-    WebView *web(int number) const { return w.web.at(number); }
+    // Web view "Web1".."Web5", made now when it was not needed before.
+    WebView *web(int number) { return w.web[number]; }
     PlayerControl *player() const { return w.player; }
     MainWidgets &widgets() { return w; }
     MainState &state() { return m_state; }
@@ -74,10 +74,6 @@ public:
     QvodSupervision &supervision() { return *m_supervision; }
     DesktopPlayback &desktopPlayback() { return *m_desktopPlayback; }
     QTimer &timer5() { return m_timer5; }
-    // True when another copy was already running: this one handed over its command line.
-    bool isSecondCopy() const { return m_secondCopy; }
-    // For a later copy: the running copy took its command line.
-    bool handedOver() const { return m_handedOver; }
 
     // Shows a freshly written history page in its list view.
     void showHistoryPage(const QString &fileName, const QString &pagePath);
@@ -154,8 +150,6 @@ private:
     std::unique_ptr<DesktopPlayback> m_desktopPlayback;
     std::unique_ptr<QObject> m_keyPreview;
     QString m_commandLine;
-    bool m_secondCopy = false;
-    bool m_handedOver = false;
     PopupMenus *m_menus = nullptr;
     BA3 *m_settingsWindow = nullptr;
     QPointer<HelpTips> m_helpTips;

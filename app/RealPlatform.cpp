@@ -6,8 +6,9 @@
 #include <QApplication>
 #include <QIcon>
 
-RealPlatform::RealPlatform()
-    : webViews(AppFile(QStringLiteral("web"))), protocol(QApplication::applicationFilePath()), tray(QIcon(SkinArt::picturePath(SkinArt::Picture::Icon256)))
+RealPlatform::RealPlatform(LocalInstanceLink &instance)
+    : webViews(AppFile(QStringLiteral("web"))), protocol(QApplication::applicationFilePath()), tray(QIcon(SkinArt::picturePath(SkinArt::Picture::Icon256))),
+      instance(instance)
 {
     player.setTerminalLink(&terminal);
 }

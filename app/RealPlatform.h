@@ -15,9 +15,10 @@
 #include "platform/xdg/XdgProtocolRegistrar.h"
 
 // The real backends of every platform interface. Made after the application object
-// (WebEngineViewFactory::prepareBeforeApplication() comes before it).
+// (WebEngineViewFactory::prepareBeforeApplication() comes before it); the link between
+// copies is made before both, so that a later copy finds out what it is first.
 struct RealPlatform {
-    RealPlatform();
+    explicit RealPlatform(LocalInstanceLink &instance);
 
     // Every backend, as the client takes them.
     Platform platform();
@@ -31,7 +32,7 @@ struct RealPlatform {
     ProcProcessControl processes;
     SystemTray tray;
     LogindPowerControl power;
-    LocalInstanceLink instance;
+    LocalInstanceLink &instance;
     LocalTerminalLink terminal;
     MprisService mediaControls;
     ScreenSaverInhibitor idle;

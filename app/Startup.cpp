@@ -7,6 +7,7 @@
 #include "history/HistoryStore.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/InstanceLink.h"
 #include "platform/PlayerControl.h"
 #include "platform/ProtocolRegistrar.h"
 
@@ -37,12 +38,12 @@ void Startup::installPageAssets()
 
 bool Startup::isLaterCopy() const
 {
-    return m_mainWindow && m_mainWindow->isSecondCopy();
+    return m_laterCopy;
 }
 
 bool Startup::handedOver() const
 {
-    return isLaterCopy() && m_mainWindow->handedOver();
+    return m_handedOver;
 }
 
 QString Startup::prepareFolder()
@@ -58,8 +59,38 @@ QString Startup::prepareFolder()
     return protocolRegistered;
 }
 
+void Startup::buildMissingPages(bool showThem)
+{
+    for (const QString &file : {HistoryStore::NetworkFile, HistoryStore::LocalFile}) {
+        if (!QFileInfo::exists(m_folder + u'/' + HistoryStore::PageName(file))) {
+            if (showThem)
+                mainWindow();
+            m_history->BuildHistoryPage(file);
+        }
+    }
+}
+
+void Startup::registerProtocolOnce(const QString &protocolRegistered)
+{
+    if (protocolRegistered != "2") {
+        m_platform.protocol->registerUrlProtocol();
+        WriteSetting("S_q", "ni_x", "2", m_folder + "/config.ini");
+    }
+}
+
 bool Startup::run()
 {
+    // A later copy hands over before it builds anything heavy: the running copy already
+    // has the player, so only the folder is looked after here.
+    if (m_platform.instance && !m_platform.instance->claimFirstCopy()) {
+        m_laterCopy = true;
+        const QString protocolRegistered = prepareFolder();
+        buildMissingPages(false);
+        registerProtocolOnce(protocolRegistered);
+        m_handedOver = m_platform.instance->sendToFirstCopy(m_commandLine);
+        return false;
+    }
+
     if (!m_platform.player->isAvailable()) {
         if (m_platform.dialogs->askYesNo(PlayerMissingTitle, PlayerMissingText))
             m_platform.desktop->openUrl(PlayerDownloadUrl());
@@ -67,23 +98,8 @@ bool Startup::run()
     }
 
     const QString protocolRegistered = prepareFolder();
-
-    for (const QString &file : {HistoryStore::NetworkFile, HistoryStore::LocalFile}) {
-        if (!QFileInfo::exists(m_folder + u'/' + HistoryStore::PageName(file))) {
-            mainWindow();
-            m_history->BuildHistoryPage(file);
-        }
-    }
-
-    if (m_mainWindow && m_mainWindow->isSecondCopy())
-        return false;
-    if (protocolRegistered != "2") {
-        m_platform.protocol->registerUrlProtocol();
-        WriteSetting("S_q", "ni_x", "2", m_folder + "/config.ini");
-    }
-
-    if (mainWindow()->isSecondCopy())
-        return false;
+    buildMissingPages(true);
+    registerProtocolOnce(protocolRegistered);
     mainWindow()->show();
     return true;
 }

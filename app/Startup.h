@@ -7,9 +7,9 @@
 class BA1;
 class HistoryStore;
 
-// What the program does before the user sees it: checks for the player, prepares
-// config.ini, the history files and their pages, registers "zorb://" once, and shows
-// the main window.
+// What the program does before the user sees it: hands the command line over when
+// another copy runs, checks for the player, prepares config.ini, the history files and
+// their pages, registers "zorb://" once, and shows the main window.
 class Startup
 {
 public:
@@ -18,7 +18,7 @@ public:
     ~Startup();
 
     // Runs the start procedure; false when the program must end (no player engine, or
-    // another copy runs and got the command line).
+    // another copy runs: it was handed this copy's command line).
     bool run();
 
     // Creates or repairs config.ini, the history files and the page assets, and clears what
@@ -40,10 +40,16 @@ public:
 
 private:
     void installPageAssets();
+    // Writes the history pages that are missing; shown ones appear in the main window.
+    void buildMissingPages(bool showThem);
+    // Registers "zorb://" when S_q/ni_x says it is not registered yet.
+    void registerProtocolOnce(const QString &protocolRegistered);
 
     Platform m_platform;
     QString m_folder;
     QString m_commandLine;
     std::unique_ptr<HistoryStore> m_history;
     std::unique_ptr<BA1> m_mainWindow;
+    bool m_laterCopy = false;
+    bool m_handedOver = false;
 };

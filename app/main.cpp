@@ -8,12 +8,52 @@
 #include "app/ToolkitLanguage.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// The command line as the program got it; argv holds what Qt left of the arguments, byte for byte.
+QString CommandLine(int argc, char **argv)
+{
+    return CommandLineText(CommandLineArguments(argc, argv));
+}
+
+// A later copy: hands its command line to the running copy and ends at once. It takes no
+// shared OpenGL context and starts neither the web engine nor the player.
+[[noreturn]] void HandOverToRunningCopy(int argc, char **argv, LocalInstanceLink &instance)
+{
+    // The same application object as the running copy's, so Qt takes the same options out,
+    // on a platform that opens no display: this copy shows nothing, and the web engine's
+    // start-up hook then makes no OpenGL context.
+    qputenv("QT_QPA_PLATFORM", "minimal");
+    // That hook still tries, and says so; nothing else this copy does speaks through Qt's log.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
+    QApplication app(argc, argv);
+    XdgProtocolRegistrar protocol(QApplication::applicationFilePath());
+    Platform platform;
+    platform.instance = &instance;
+    platform.protocol = &protocol;
+    Startup startup(platform, AppFolder(), CommandLine(argc, argv));
+    startup.run();
+    if (startup.handedOver())
+        std::_Exit(0);
+    std::fputs("zorbidud: another copy is running but did not take the command line; nothing was handed over\n",
+               stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // Which copy this is comes first, before anything heavy is built.
+    LocalInstanceLink instance;
+    if (!instance.holdRunLock())
+        HandOverToRunningCopy(argc, argv, instance);
+
     WebEngineViewFactory::prepareBeforeApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName("zorbidud");
@@ -21,20 +61,10 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     UseChineseToolkitTexts();
 
-    RealPlatform real;
-    // argv holds what Qt left of the arguments, byte for byte.
-    Startup startup(real.platform(), AppFolder(), CommandLineText(CommandLineArguments(argc, argv)));
-    if (!startup.run()) {
-        // A later copy ends at once once the running one has its command line.
-        if (startup.handedOver())
-            std::_Exit(0);
-        if (startup.isLaterCopy()) {
-            std::fputs("zorbidud: another copy is running but did not take the command line; nothing was handed over\n",
-                       stderr);
-            std::_Exit(1);
-        }
+    RealPlatform real(instance);
+    Startup startup(real.platform(), AppFolder(), CommandLine(argc, argv));
+    if (!startup.run())
         return 0;
-    }
     // Asked to end from outside (logout, Ctrl-C, a script): quit as the quit menu entry does.
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, startup.mainWindow(), &BA1::ttt_v);

@@ -84,7 +84,7 @@ void HistoryCommands::qk_xl()
     if (localListInView() || !m_dialogs.askYesNo(QuestionTitle, ClearNetworkQuestion))
         return;
     if (clearList(HistoryStore::NetworkFile) && m_state.SourceKind != 1)
-        w.web[5]->refresh();
+        w.web.refresh(5);
 }
 
 std::optional<QString> HistoryCommands::engineDownloadFolder()
@@ -184,5 +184,5 @@ void HistoryCommands::eee_Click()
     QCoreApplication::processEvents();
     w.web[3]->navigate(QStringLiteral("delk://") + n);
     if (m_state.SourceKind != 1)
-        w.web[5]->refresh();
+        w.web.refresh(5);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/LazyWebViews.h"
+
 #include <QPixmap>
 #include <array>
 
@@ -57,6 +59,6 @@ struct MainWidgets {
     QTimer *Timer1 = nullptr;                     // status monitor, every second
     QTimer *Timer2 = nullptr;                     // end of playback, 2 s
     QTimer *Timer4 = nullptr;                     // next-episode retry, 60 s
-    std::array<WebView *, 7> web{};               // web[1]..web[6] are Web1..Web6
+    LazyWebViews web;                             // web[1]..web[5] are Web1..Web5, made when needed
     PlayerControl *player = nullptr;
 };

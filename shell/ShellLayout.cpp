@@ -167,8 +167,8 @@ void ShellLayout::LayoutContent()
     w.Pic2->setGeometry(inner);
     w.wait->setGeometry(inner);
     w.jia->move((w.wait->width() - w.jia->width()) / 2, (zh - w.jia->height()) / 2 - 20);
-    w.web[1]->widget()->setGeometry(-2, -2, w.Pic1->width() + 3, w.Pic1->height() + 4);
-    w.web[2]->widget()->setGeometry(-2, -2, w.Pic1->width() + 4, w.Pic1->height() + 4);
+    w.web.place(1, QRect(-2, -2, w.Pic1->width() + 3, w.Pic1->height() + 4));
+    w.web.place(2, QRect(-2, -2, w.Pic1->width() + 4, w.Pic1->height() + 4));
     w.webe->move(w.jia->x() + 40, w.jia->y() + w.jia->height() + 4);
 }
 
@@ -189,9 +189,9 @@ void ShellLayout::LayoutSidePanel()
         pic->setGeometry(0, top, w.l3->width(), height);
     // The side lists keep their left edge in view (their rows start with a "·" at the edge
     // of the page); their right edge is the panel's, as with the page's border cut off.
-    w.web[3]->widget()->setGeometry(0, -2, w.Pic3->width(), w.Pic3->height() + 4);
-    w.web[4]->widget()->setGeometry(0, -2, w.Pic5->width(), w.Pic5->height() + 4);
-    w.web[5]->widget()->setGeometry(0, -2, w.Pic5->width(), w.Pic5->height() + 4);
+    w.web.place(3, QRect(0, -2, w.Pic3->width(), w.Pic3->height() + 4));
+    w.web.place(4, QRect(0, -2, w.Pic5->width(), w.Pic5->height() + 4));
+    w.web.place(5, QRect(0, -2, w.Pic5->width(), w.Pic5->height() + 4));
 }
 
 void ShellLayout::LayoutCompact()
@@ -208,7 +208,7 @@ void ShellLayout::LayoutCompact()
     w.zz->setGeometry(3, 20, W - 6, H - 23);
     w.L1->setGeometry(0, 0, w.zz->width(), w.zz->height());
     w.Pic2->setGeometry(0, 0, w.L1->width(), w.L1->height());
-    w.web[2]->widget()->setGeometry(-2, -20, w.Pic2->width() + 4, w.Pic2->height() + 20);
+    w.web.place(2, QRect(-2, -20, w.Pic2->width() + 4, w.Pic2->height() + 20));
     layoutPlayerArea();
 }
 

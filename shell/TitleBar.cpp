@@ -204,7 +204,7 @@ void TitleBar::npc_Click(int i)
         } else {
             w.qvod->show();
             w.Pic2->hide();
-            w.web[2]->navigate(QStringLiteral("about:blank"));
+            w.web.open(2, QStringLiteral("about:blank"));
         }
         w.npc[9]->setEnabled(false);
         w.npc[8]->setEnabled(true);

@@ -24,6 +24,8 @@ struct MainWindowFixture {
     }
     MainWidgets &w() { return window->widgets(); }
     MainState &state() { return window->state(); }
+    // Web view "Web<number>" of the window, made now when nothing needed it before.
+    FakeWebView *view(int number) { return static_cast<FakeWebView *>(window->web(number)); }
     QString setting(const char *section, const char *key) const
     {
         return ReadSetting(home.file("config.ini"), section, key, "0");

@@ -158,7 +158,7 @@ private slots:
         MainWindowFixture f;
         startClip(f);
         QStringList routed;
-        f.fake.webViews.view("Web1")->setBeforeNavigate([&routed](const QString &url) {
+        f.view(1)->setBeforeNavigate([&routed](const QString &url) {
             routed << url;
             return true;
         });

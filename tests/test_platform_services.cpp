@@ -192,6 +192,33 @@ private slots:
         QVERIFY2(seen.contains("\r\nHost: 127.0.0.1:" + QByteArray::number(server.serverPort()) + "\r\n"), seen.constData());
     }
 
+    void sendGoesOutAsWrittenWithoutWaitingForTheAnswer()
+    {
+        QByteArray seen;
+        QMutex lock;
+        OneReplyServer silent(QByteArray(), [&](QTcpSocket *, const QByteArray &request) {
+            QMutexLocker locked(&lock);
+            seen += request;
+            return false;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        {
+            NetworkUrlFetcher fetcher(3000);
+            fetcher.send(silent.url("/tj/tj.asp?id=abc&u_name=%u5F20"));
+            QVERIFY2(clock.elapsed() < 500, qPrintable(QString("send held the caller for %1 ms").arg(clock.elapsed())));
+            const auto arrived = [&] {
+                QMutexLocker locked(&lock);
+                return seen.contains("\r\n\r\n");
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(arrived(), 2000);
+            QMutexLocker locked(&lock);
+            QCOMPARE(seen.left(seen.indexOf("\r\n")), QByteArray("GET /tj/tj.asp?id=abc&u_name=%u5F20 HTTP/1.1"));
+        }
+        // A request that is never answered is given up when the fetcher ends, within its time.
+        QVERIFY2(clock.elapsed() < NetworkUrlFetcher::SendTimeoutMs + 1500, qPrintable(QString::number(clock.elapsed())));
+    }
+
     // A reply is at most 64 KiB: a longer one, or one that never ends, counts as failed
     // without the client holding more than that.
     void fetchStopsAtItsSizeCap_data()

@@ -39,7 +39,7 @@ const QString Balloon = StatusMonitor::BalloonTitle + '|';
 // What reaches the web-play view's routing, cancelled there so nothing else runs.
 void recordWebPlayNavigations(MainWindowFixture &f, QStringList &seen)
 {
-    f.fake.webViews.view("Web2")->setBeforeNavigate([&seen](const QString &url) {
+    f.view(2)->setBeforeNavigate([&seen](const QString &url) {
         seen << url;
         return true;
     });
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(s.WebPlayMode, 0);
         QCOMPARE(s.PlaybackTab, 1);
         QCOMPARE(f.w().qk->text(), QString("∴ 清空列表"));
-        QCOMPARE(f.fake.webViews.view("Web4")->loads.last(), f.home.file("f.htm"));
+        QCOMPARE(f.view(4)->loads.last(), f.home.file("f.htm"));
     }
 
     void cancelledOpenFileChangesNothing()
@@ -461,10 +461,10 @@ private slots:
         f.home.write("clip.mp4", "x");
         f.home.write("date.dat", "77|%u5927|%u7B2C2%u96C6|http%3A//h/qvod/b2.mp4|1|2|300\r\n");
         if (start == "episode")
-            f.fake.webViews.view("Web1")->navigate("razeri://qvod&&&http%3A//h/qvod/b2.mp4&&&%u5927&&&%u7B2C2%u96C6"
+            f.view(1)->navigate("razeri://qvod&&&http%3A//h/qvod/b2.mp4&&&%u5927&&&%u7B2C2%u96C6"
                                                    "&&&77&&&1&&&2/");
         else if (start == "history")
-            f.fake.webViews.view("Web3")->navigate("open://1/");
+            f.view(3)->navigate("open://1/");
         else if (start == "file") {
             f.fake.dialogs.fileToChoose = clip;
             f.window->transport().bo_but_Click(4);

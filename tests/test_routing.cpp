@@ -23,7 +23,7 @@ const QString EpisodeLink = "razeri://qvod&&&http%3A//127.0.0.1%3A8431/qvod/a%20
 
 FakeWebView *view(MainWindowFixture &f, int n)
 {
-    return f.fake.webViews.view(QStringLiteral("Web%1").arg(n));
+    return f.view(n);
 }
 
 } // namespace
@@ -177,6 +177,7 @@ private slots:
         MainWindowFixture f;
         f.home.write("date.dat", "1|a|e|u|0|1|0\r\n2|b|e|u|0|1|0\r\n");
         f.home.write("date_f.dat", "x|/x|0\r\ny|/y|0\r\n");
+        view(f, 5);                           // the side panel was in view once
         view(f, 4)->clickLink("delk://2/");   // the local page hands it to Web3
         QCOMPARE(f.home.read("date.dat"), QByteArray("1|a|e|u|0|1|0\r\n"));
         QVERIFY(view(f, 5)->calls.contains("refresh"));
@@ -435,18 +436,35 @@ private slots:
         QCOMPARE(window.state().SourceKind, 2);
     }
 
+    void laterCopyHandsOverAndEnds_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("taken") << true;
+        QTest::newRow("not taken") << false;
+    }
     void laterCopyHandsOverAndEnds()
     {
+        QFETCH(bool, taken);
         TempHome home;
         FakePlatform fake;
         fake.instance.first = false;
-        Startup startup(fake.platform(), home.path(), "\" zorb://abc-12/\"");
+        fake.instance.delivered = taken;
+        // A later copy has nothing but the link and the protocol registrar: it builds no
+        // window, no web view and no player, and asks nothing else of the platform.
+        Platform later;
+        later.instance = &fake.instance;
+        later.protocol = &fake.protocol;
+        Startup startup(later, home.path(), "\" zorb://abc-12/\"");
         QVERIFY(!startup.run());
         QCOMPARE(fake.instance.sent, QStringList{"\" zorb://abc-12/\""});
         QVERIFY(startup.isLaterCopy());
-        QVERIFY(startup.handedOver());
-        QVERIFY(!startup.mainWindow()->isVisible());
-        QVERIFY(fake.webViews.view("Web1")->loads.isEmpty());
+        QCOMPARE(startup.handedOver(), taken);
+        QVERIFY(fake.webViews.view("Web1") == nullptr);
+        QVERIFY(fake.player.last == nullptr);
+        // The folder is looked after as on any start.
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files),
+                 QStringList({"c.htm", "config.ini", "date.dat", "date_f.dat", "f.htm", "i.gif"}));
+        QCOMPARE(fake.protocol.registrations, 1);
     }
 
     void firstCopyTakesAHandedOverCommandLine()

@@ -270,7 +270,7 @@ private slots:
         QVERIFY(!w.Pic1->isVisible());
         QVERIFY(w.Pic5->isVisible());
         QVERIFY(w.jian->isVisible());
-        QCOMPARE(win.fake.webViews.view("Web2")->loads.last(), QString("about:blank"));
+        QCOMPARE(win.view(2)->loads.last(), QString("about:blank"));
 
         bar.npc_Click(8);
         QCOMPARE(win.window->state().PlaybackTab, 0);
@@ -351,7 +351,7 @@ private slots:
         m.ht->trigger();
         m.sx->trigger();
         m.zy->trigger();
-        FakeWebView *portal = win.fake.webViews.view("Web1");
+        FakeWebView *portal = win.view(1);
         QCOMPARE(portal->calls, QStringList({"back", "refresh"}));
         QCOMPARE(portal->loads.last(), ServiceBaseUrl());
     }
@@ -533,7 +533,7 @@ private slots:
             win.w().denglu[0]->setText(user);
         win.window->titleBar().npc_Click(9);
         win.window->zhu_Click(button);
-        QCOMPARE(win.fake.webViews.view("Web1")->loads.last(), ServiceBaseUrl() + page);
+        QCOMPARE(win.view(1)->loads.last(), ServiceBaseUrl() + page);
         QCOMPARE(win.window->state().PlaybackTab, 0);
     }
 
@@ -544,7 +544,7 @@ private slots:
         QPointer<MusicBox> box = win.window->musicBox();
         QVERIFY(box && box->isVisible());
         QVERIFY(!win.window->isVisible());
-        QCOMPARE(win.fake.webViews.view("Web1")->loads.last(), ServiceBaseUrl() + "js/music.html");
+        QCOMPARE(win.fake.webViews.view("Web1")->loads.last(), ServiceBaseUrl() + "js/music.html");  // the box's own view
         const QImage before = box->grab().toImage();
         win.window->menus().red->trigger();
         QVERIFY(before.pixelColor(3, 200) != box->grab().toImage().pixelColor(3, 200));

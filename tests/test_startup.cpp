@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "app/settings/Settings.h"
 #include "history/HistoryPage.h"
+#include "shell/TitleBar.h"
 #include "platform/doubles/FakePlatform.h"
 
 #include <QDir>
@@ -56,14 +57,41 @@ private slots:
         QVERIFY(startup.mainWindow()->isVisible());
 
         const QString id = ReadSetting(home.file("config.ini"), "User", "Name", "0");
-        QCOMPARE(fake.webViews.view("Web1")->loads, QStringList{ServiceBaseUrl() + "?31"});
-        QCOMPARE(fake.webViews.view("Web2")->loads, QStringList{"about:blank"});
-        QCOMPARE(fake.webViews.view("Web3")->loads.last(), home.file("c.htm"));
-        QCOMPARE(fake.webViews.view("Web4")->loads.last(), home.file("f.htm"));
-        QCOMPARE(fake.webViews.view("Web5")->loads, QStringList{home.file("c.htm")});
-        QCOMPARE(fake.webViews.view("Web6")->loads,
-                 QStringList{ServiceBaseUrl() + "tj/tj.asp?id=" + id + "&u_name=0"});
+        QCOMPARE(fake.fetcher.sent, QStringList{ServiceBaseUrl() + "tj/tj.asp?id=" + id + "&u_name=0"});
         QCOMPARE(fake.player.last->adPage, ServiceBaseUrl() + "ad/p.htm");
+
+        // The portal's view is made first; the network list is in view beside it. The
+        // others wait until they are needed and then open their first pages.
+        QCOMPARE(fake.webViews.names(), QStringList({"Web1", "Web3"}));
+        QCOMPARE(fake.webViews.view("Web1")->loads, QStringList{ServiceBaseUrl() + "?31"});
+        QCOMPARE(fake.webViews.view("Web3")->loads.last(), home.file("c.htm"));
+        BA1 &window = *startup.mainWindow();
+        const auto loads = [&window](int number) { return static_cast<FakeWebView *>(window.web(number))->loads; };
+        QCOMPARE(loads(2), QStringList{"about:blank"});
+        QCOMPARE(loads(4), QStringList{home.file("f.htm")});
+        QCOMPARE(loads(5), QStringList{home.file("c.htm")});
+        QCOMPARE(fake.webViews.names(), QStringList({"Web1", "Web3", "Web2", "Web4", "Web5"}));
+    }
+
+    void viewMadeLaterIsPlacedHookedAndShown()
+    {
+        TempHome home;
+        FakePlatform fake;
+        Startup startup(fake.platform(), home.path());
+        QVERIFY(startup.run());
+        BA1 &window = *startup.mainWindow();
+        QVERIFY(fake.webViews.view("Web4") == nullptr);
+        // The user opens the local list: its view is made inside its container, in the
+        // container's place, and its links are routed like those of a view made at start.
+        window.titleBar().npc_Click(12);
+        FakeWebView *local = fake.webViews.view("Web4");
+        QVERIFY(local);
+        QVERIFY(local->widget()->isVisible());
+        QCOMPARE(local->widget()->parentWidget(), window.widgets().Pic4);
+        QCOMPARE(local->widget()->geometry(), QRect(0, -2, window.widgets().Pic5->width(), window.widgets().Pic5->height() + 4));
+        QCOMPARE(local->loads, QStringList{home.file("f.htm")});
+        QVERIFY(local->clickLink("open://1/"));   // a private link never reaches the engine
+        QVERIFY(!local->loads.contains("open://1/"));
     }
 
     void secondStartChangesNothing()

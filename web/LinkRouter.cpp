@@ -45,11 +45,12 @@ LinkRouter::LinkRouter(MainWidgets &widgets, MainState &state, HistoryStore &his
 
 void LinkRouter::install()
 {
-    w.web[1]->setBeforeNavigate([this](const QString &url) { return Web1_BeforeNavigate(url); });
-    w.web[2]->setBeforeNavigate([this](const QString &url) { return Web2_BeforeNavigate(url); });
-    w.web[3]->setBeforeNavigate([this](const QString &url) { return Web3_BeforeNavigate(url); });
-    w.web[4]->setBeforeNavigate([this](const QString &url) { return Web4_BeforeNavigate(url); });
-    w.web[5]->setBeforeNavigate([this](const QString &url) { return Web5_BeforeNavigate(url); });
+    const std::array<bool (LinkRouter::*)(const QString &), 6> routes{
+        nullptr, &LinkRouter::Web1_BeforeNavigate, &LinkRouter::Web2_BeforeNavigate, &LinkRouter::Web3_BeforeNavigate,
+        &LinkRouter::Web4_BeforeNavigate, &LinkRouter::Web5_BeforeNavigate};
+    w.web.whenMade([this, routes](int view, WebView *web) {
+        web->setBeforeNavigate([this, route = routes.at(view)](const QString &url) { return (this->*route)(url); });
+    });
 }
 
 QString LinkRouter::playPage(const QString &query) const
@@ -168,7 +169,7 @@ bool LinkRouter::Web3_BeforeNavigate(const QString &url)
     if (const auto n = HistoryLine(url, DeleteScheme)) {
         m_history.RemoveEntry(localListInView() ? HistoryStore::LocalFile : HistoryStore::NetworkFile, *n);
         if (m_state.SourceKind != 1)
-            w.web[5]->refresh();
+            w.web.refresh(5);
         return true;
     }
     if (url.startsWith(OpenScheme)) {
@@ -233,7 +234,7 @@ bool LinkRouter::Web4_BeforeNavigate(const QString &url)
 {
     if (url.startsWith(DeleteScheme)) {
         forwardTo(3, url);
-        w.web[4]->refresh();
+        w.web.refresh(4);
         return true;
     }
     if (url.startsWith(OpenScheme)) {
@@ -247,7 +248,7 @@ bool LinkRouter::Web5_BeforeNavigate(const QString &url)
 {
     if (url.startsWith(DeleteScheme)) {
         forwardTo(3, url);
-        w.web[5]->refresh();
+        w.web.refresh(5);
         return true;
     }
     if (url.startsWith(OpenScheme)) {

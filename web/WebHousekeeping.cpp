@@ -21,14 +21,15 @@ WebHousekeeping::WebHousekeeping(MainWidgets &widgets, MainState &state, QMenu *
 
 void WebHousekeeping::install()
 {
-    for (int view = 1; view <= 5; ++view) {
-        WebView *web = w.web[view];
+    w.web.whenMade([this](int view, WebView *web) {
         connect(web, &WebView::downloadBegin, web, [web] { web->setSilent(true); });
         connect(web, &WebView::contextMenuRequested, this,
                 [this, view](const QString &href, const QPoint &pos) { ContextMenu(view, href, pos); });
-    }
-    connect(w.web[1], &WebView::downloadComplete, this, &WebHousekeeping::Web1_DownloadComplete);
-    connect(w.web[1], &WebView::navigateError, this, &WebHousekeeping::Web1_NavigateError);
+        if (view == 1) {
+            connect(web, &WebView::downloadComplete, this, &WebHousekeeping::Web1_DownloadComplete);
+            connect(web, &WebView::navigateError, this, &WebHousekeeping::Web1_NavigateError);
+        }
+    });
     w.jia->installEventFilter(this);
     w.webe->installEventFilter(this);
 }

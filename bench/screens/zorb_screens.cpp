@@ -63,7 +63,8 @@ int main(int argc, char **argv)
         config.write("[S_q]\r\nts=1\r\nquit=2\r\nqvodqi=2\r\n[User]\r\nu_name=zorbfan\r\n");
     config.close();
 
-    RealPlatform real;
+    LocalInstanceLink instance;
+    RealPlatform real(instance);
     Startup startup(real.platform(), home.path());
     if (!startup.run())
         return 2;

@@ -31,10 +31,12 @@ class FakeUrlFetcher : public UrlFetcher
 {
 public:
     QString fetchText(const QString &url) override;
+    void send(const QString &url) override { sent << url; }
 
     QHash<QString, QString> replies;
     std::function<QString(const QString &)> answer;
     QStringList requested;
+    QStringList sent;
 };
 
 class FakeDesktop : public Desktop

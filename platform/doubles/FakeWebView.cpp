@@ -30,3 +30,11 @@ FakeWebView *FakeWebViewFactory::view(const QString &name) const
     }
     return nullptr;
 }
+
+QStringList FakeWebViewFactory::names() const
+{
+    QStringList made;
+    for (const FakeWebView *view : m_views)
+        made << view->objectName();
+    return made;
+}

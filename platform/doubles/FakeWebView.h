@@ -41,6 +41,8 @@ public:
     WebView *createWebView(const QString &name, QWidget *parent) override;
     // The view made under this name (the last one when several were).
     FakeWebView *view(const QString &name) const;
+    // The names of the views made so far, in the order they were made.
+    QStringList names() const;
 
 private:
     QList<FakeWebView *> m_views;

@@ -64,18 +64,29 @@ LocalInstanceLink::~LocalInstanceLink()
     m_server.close();  // the socket goes before the lock, so no later copy finds a lock without a socket
 }
 
-bool LocalInstanceLink::claimFirstCopy()
+bool LocalInstanceLink::holdRunLock()
 {
-    if (m_server.isListening())
-        return true;
+    if (m_runLock || m_laterCopy)
+        return !m_laterCopy;
     // The lock is held for as long as this copy runs. A lock left by a copy that no longer
     // runs is taken over; one held by a live copy, even a stopped or busy one, never is.
     auto lock = std::make_unique<QLockFile>(m_socketPath + QStringLiteral(".lock"));
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError)
+    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
+        m_laterCopy = true;
         return false;
+    }
     // Without a lock (a runtime folder we cannot write) this copy runs alone as before.
     m_runLock = std::move(lock);
+    return true;
+}
+
+bool LocalInstanceLink::claimFirstCopy()
+{
+    if (m_server.isListening())
+        return true;
+    if (!holdRunLock())
+        return false;
     // A socket file left by a crashed copy is replaced. When listening fails this copy
     // still runs, only without receiving hand-offs.
     QLocalServer::removeServer(m_socketPath);

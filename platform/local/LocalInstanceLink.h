@@ -34,7 +34,12 @@ public:
                                QObject *parent = nullptr);
     ~LocalInstanceLink() override;
 
-    // Becomes the running copy unless a live copy holds the lock; true for the first copy.
+    // Takes the running copy's lock unless a live copy holds it; true for the first copy.
+    // Needs no application object, so a later copy knows what it is before it builds
+    // anything; once a live copy was found, this copy stays a later one.
+    bool holdRunLock();
+    // Becomes the running copy unless a live copy holds the lock, and starts taking later
+    // copies' command lines; true for the first copy. Needs the application object.
     bool claimFirstCopy() override;
     // Hands a command line to the running copy, retrying while it cannot be reached; false
     // when it was not handed over in time (it is then never handled).
@@ -47,5 +52,6 @@ private:
     QString m_socketPath;
     int m_handOverMs;
     std::unique_ptr<QLockFile> m_runLock;
+    bool m_laterCopy = false;
     QLocalServer m_server;
 };

@@ -52,16 +52,28 @@ QString FetchOnThisThread(const QNetworkRequest &request, int timeoutMs)
 
 } // namespace
 
-QString NetworkUrlFetcher::fetchText(const QString &url)
+NetworkUrlFetcher::NetworkUrlFetcher(int timeoutMs) : m_timeoutMs(timeoutMs), m_sending(std::make_unique<QThreadPool>())
+{
+    m_sending->setMaxThreadCount(1);
+}
+
+NetworkUrlFetcher::~NetworkUrlFetcher() = default;
+
+void NetworkUrlFetcher::send(const QString &url)
+{
+    std::function<QString()> request = fetchOnce(url, SendTimeoutMs);
+    if (request)
+        m_sending->start([request] { request(); });
+}
+
+std::function<QString()> NetworkUrlFetcher::fetchOnce(const QString &url, int timeoutMs)
 {
     const QUrl address(url, QUrl::TolerantMode);
     if (!address.isValid() || (address.scheme() != "http" && address.scheme() != "https"))
-        return QString();
-    const int timeoutMs = m_timeoutMs;
-    std::function<QString()> fetchOnce;
+        return {};
     if (address.scheme() == "http") {
         // The portal's addresses go out exactly as written, which Qt Network cannot do.
-        fetchOnce = [url, timeoutMs] {
+        return [url, timeoutMs] {
             return QString::fromUtf8(WireHttpGet::Fetch(url, timeoutMs, NetworkUrlFetcher::MaxReplyBytes).body);
         };
     } else {
@@ -69,12 +81,19 @@ QString NetworkUrlFetcher::fetchText(const QString &url)
         QNetworkRequest request(address);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setTransferTimeout(timeoutMs);
-        fetchOnce = [request, timeoutMs] { return FetchOnThisThread(request, timeoutMs); };
+        return [request, timeoutMs] { return FetchOnThisThread(request, timeoutMs); };
     }
+}
+
+QString NetworkUrlFetcher::fetchText(const QString &url)
+{
+    const std::function<QString()> fetch = fetchOnce(url, m_timeoutMs);
+    if (!fetch)
+        return QString();
 
     QString text;
-    std::unique_ptr<QThread> fetch(QThread::create([&text, &fetchOnce] { text = fetchOnce(); }));
-    fetch->start();
-    fetch->wait();
+    std::unique_ptr<QThread> thread(QThread::create([&text, &fetch] { text = fetch(); }));
+    thread->start();
+    thread->wait();
     return text;
 }

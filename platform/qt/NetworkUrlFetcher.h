@@ -1,6 +1,10 @@
 #pragma once
 #include "platform/UrlFetcher.h"
 
+#include <QThreadPool>
+#include <functional>
+#include <memory>
+
 // Blocking GET of the portal's text services. An http address goes out exactly as written
 // (Qt Network would send "%u5927" as "%25u5927" and "|" as "%7C"); an https one goes
 // through Qt Network. The request runs on a thread of its own while the window's thread
@@ -14,9 +18,19 @@ public:
     // The longest reply body taken, in bytes; the portal's answers are a few hundred.
     static constexpr qint64 MaxReplyBytes = 64 * 1024;
 
-    explicit NetworkUrlFetcher(int timeoutMs = 10000) : m_timeoutMs(timeoutMs) {}
+    // How long a request that only goes out may take; the program waits for it when it ends.
+    static constexpr int SendTimeoutMs = 3000;
+
+    explicit NetworkUrlFetcher(int timeoutMs = 10000);
+    ~NetworkUrlFetcher() override;
     QString fetchText(const QString &url) override;
+    // Sends the GET on a thread of its own, the address exactly as written for http.
+    void send(const QString &url) override;
 
 private:
+    // One GET of url as a call that runs it; empty for an address that is not http(s).
+    static std::function<QString()> fetchOnce(const QString &url, int timeoutMs);
+
     int m_timeoutMs;
+    std::unique_ptr<QThreadPool> m_sending;
 };

@@ -19,7 +19,8 @@ struct RealWindow {
     BA1 &window();
 
     TempHome home;
-    RealPlatform real;
+    LocalInstanceLink instance;
+    RealPlatform real{instance};
     FakeDialogs dialogs;
     FakePowerControl power;
     FakeTray tray;

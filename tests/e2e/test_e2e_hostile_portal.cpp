@@ -32,7 +32,7 @@ private slots:
         NetworkUrlFetcher fetcher(5000);
         f.fake.fetcher.answer = [&fetcher](const QString &url) { return fetcher.fetchText(url); };
 
-        f.fake.webViews.view("Web1")->navigate("razeri://qvod&&&http%3A//127.0.0.1/qvod/t101e01.mp4&&&%u661F&&&e1&&&101&&&1&&&1");
+        f.view(1)->navigate("razeri://qvod&&&http%3A//127.0.0.1/qvod/t101e01.mp4&&&%u661F&&&e1&&&101&&&1&&&1");
         const QByteArray recorded = f.home.read("date.dat");
         QVERIFY(recorded.startsWith("101|%u661F|e1|"));
 
@@ -45,7 +45,7 @@ private slots:
 
         // The end of the episode goes on as after any failed lookup; nothing forged is kept.
         f.window->continuation().Timer2_Timer();
-        QCOMPARE(f.fake.webViews.view("Web5")->loads.last(), portal.baseUrl() + "pp.htm?101-1-1-%u661F-12");
+        QCOMPARE(f.view(5)->loads.last(), portal.baseUrl() + "pp.htm?101-1-1-%u661F-12");
         QCOMPARE(f.home.read("date.dat"), recorded);
         QVERIFY(!f.home.read("c.htm").contains("666"));
         qunsetenv("ZORBIDUD_SERVICE_URL");

@@ -125,8 +125,8 @@ struct Commands {
     const TempHome &home() const { return f.home; }
     void setEngineSettings(const QByteArray &xml) { writeFile(engineFolder + QStringLiteral("QvodPlayer.xml"), xml); }
     void removeEngineSettings() { QFile::remove(engineFolder + QStringLiteral("QvodPlayer.xml")); }
-    FakeWebView *view(int number) const { return f.fake.webViews.view(QStringLiteral("Web%1").arg(number)); }
-    int web5Refreshes() const { return int(view(5)->calls.count(QStringLiteral("refresh"))); }
+    FakeWebView *view(int number) { return f.view(number); }
+    int web5Refreshes() { return int(view(5)->calls.count(QStringLiteral("refresh"))); }
     void showLocalList(bool local) { f.window->titleBar().npc_Click(local ? 12 : 11); }
     // date.dat with an other entry on line 1 and the entry of `address` on line 2.
     void networkHistoryWith(const QString &address)
