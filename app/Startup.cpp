@@ -52,6 +52,11 @@ QString Startup::prepareFolder()
                                 HistoryStore::PageName(HistoryStore::NetworkFile),
                                 HistoryStore::PageName(HistoryStore::LocalFile)})
         RemoveUnfinishedWrites(m_folder + u'/' + name);
+    return prepareFiles();
+}
+
+QString Startup::prepareFiles()
+{
     const QString protocolRegistered = PrepareSettingsFile(m_folder + "/config.ini");
     m_history->EnsureHistoryFile(HistoryStore::NetworkFile);
     m_history->EnsureHistoryFile(HistoryStore::LocalFile);
@@ -81,10 +86,11 @@ void Startup::registerProtocolOnce(const QString &protocolRegistered)
 bool Startup::run()
 {
     // A later copy hands over before it builds anything heavy: the running copy already
-    // has the player, so only the folder is looked after here.
+    // has the player, so only the folder is looked after here. What looks like a write cut
+    // short may be the running copy's write in progress: it stays.
     if (m_platform.instance && !m_platform.instance->claimFirstCopy()) {
         m_laterCopy = true;
-        const QString protocolRegistered = prepareFolder();
+        const QString protocolRegistered = prepareFiles();
         buildMissingPages(false);
         registerProtocolOnce(protocolRegistered);
         m_handedOver = m_platform.instance->sendToFirstCopy(m_commandLine);

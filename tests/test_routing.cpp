@@ -449,6 +449,7 @@ private slots:
         FakePlatform fake;
         fake.instance.first = false;
         fake.instance.delivered = taken;
+        home.write("config.ini.a1B2c3", "the running copy's write in progress");
         // A later copy has nothing but the link and the protocol registrar: it builds no
         // window, no web view and no player, and asks nothing else of the platform.
         Platform later;
@@ -463,7 +464,7 @@ private slots:
         QVERIFY(fake.player.last == nullptr);
         // The folder is looked after as on any start.
         QCOMPARE(QDir(home.path()).entryList(QDir::Files),
-                 QStringList({"c.htm", "config.ini", "date.dat", "date_f.dat", "f.htm", "i.gif"}));
+                 QStringList({"c.htm", "config.ini", "config.ini.a1B2c3", "date.dat", "date_f.dat", "f.htm", "i.gif"}));
         QCOMPARE(fake.protocol.registrations, 1);
     }
 
