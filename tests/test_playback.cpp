@@ -580,7 +580,7 @@ private slots:
         f.state().NextEpisodeLink = next;
         f.state().NextMediaUrl = "1";
         QStringList seen;
-        f.fake.webViews.view("Web2")->setBeforeNavigate([&](const QString &url) {
+        f.view(2)->setBeforeNavigate([&](const QString &url) {
             seen << url + " after " + f.fake.tray.balloons.join(',');
             return true;
         });
