@@ -25,7 +25,8 @@ namespace {
 
 // Every libmpv property the player follows, and where its value goes.
 enum Observed : uint64_t {
-    IdleActive = 1, CoreIdle, Pause, PausedForCache, EofReached, Seeking, Duration, TimePos, VideoTrack, CoverPicture
+    IdleActive = 1, CoreIdle, Pause, PausedForCache, EofReached, Seeking, Duration, TimePos, VideoTrack, CoverPicture,
+    Volume, Mute
 };
 
 struct ObservedProperty {
@@ -45,6 +46,8 @@ const ObservedProperty ObservedProperties[] = {
     {TimePos, "time-pos", MPV_FORMAT_DOUBLE},
     {VideoTrack, "current-tracks/video/id", MPV_FORMAT_INT64},
     {CoverPicture, "current-tracks/video/albumart", MPV_FORMAT_FLAG},
+    {Volume, "volume", MPV_FORMAT_DOUBLE},
+    {Mute, "mute", MPV_FORMAT_FLAG},
 };
 
 // Size in bytes of a file named by its own bytes (0 when it cannot be read).
@@ -197,7 +200,7 @@ void MpvPlayer::startPendingLoad()
         return;
     const QByteArray file = std::exchange(m_pendingLoad, QByteArray());
     const int start = std::exchange(m_pendingStart, 0);
-    mpv_set_property_string(m_mpv, "pause", "no");
+    setFlag("pause", false);
     // Until libmpv answers this load, events of the media it replaces are not ours to act on.
     m_entry = 0;
     if (start > 0) {
@@ -222,7 +225,7 @@ bool MpvPlayer::play()
     case Session::Loaded:
         if (m_facts.eofReached)
             command({"seek", "0", "absolute"});
-        mpv_set_property_string(m_mpv, "pause", "no");
+        setFlag("pause", false);
         return true;
     }
     return false;
@@ -231,7 +234,7 @@ bool MpvPlayer::play()
 void MpvPlayer::pause()
 {
     if (m_facts.session == Session::Opening || m_facts.session == Session::Loaded)
-        mpv_set_property_string(m_mpv, "pause", "yes");
+        setFlag("pause", true);
 }
 
 void MpvPlayer::stop()
@@ -251,14 +254,14 @@ void MpvPlayer::stop()
 
 void MpvPlayer::setMute(bool mute)
 {
-    mpv_set_property_string(m_mpv, "mute", mute ? "yes" : "no");
+    setFlag("mute", mute);
+    m_muted = mute;
 }
 
-bool MpvPlayer::muted() const
+void MpvPlayer::setFlag(const char *name, bool on)
 {
-    int flag = 0;
-    mpv_get_property(m_mpv, "mute", MPV_FORMAT_FLAG, &flag);
-    return flag;
+    int flag = on;
+    mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::setFullScreen(bool fullScreen)
@@ -291,15 +294,13 @@ void MpvPlayer::leaveFullScreen()
 
 int MpvPlayer::volume() const
 {
-    double v = 0;
-    mpv_get_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &v);
-    return int(std::lround(v));
+    return int(std::lround(m_volume));
 }
 
 void MpvPlayer::setVolume(int percent)
 {
-    double v = qBound(0, percent, 100);
-    mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &v);
+    m_volume = qBound(0, percent, 100);
+    mpv_set_property_async(m_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &m_volume);
 }
 
 int MpvPlayer::duration() const
@@ -401,10 +402,17 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         if (m_facts.session == Session::Opening && m_entry != 0 && m_starting == m_entry) {
             m_facts.session = Session::Loaded;
             // A length equal to the replaced media's is not reported again as a change.
-            mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &m_duration);
+            mpv_get_property_async(m_mpv, ++m_lengthRequest, "duration", MPV_FORMAT_DOUBLE);
             m_tracks.restore(m_url);
         }
         break;
+    case MPV_EVENT_GET_PROPERTY_REPLY: {
+        const auto *p = static_cast<mpv_event_property *>(event.data);
+        if (event.reply_userdata == m_lengthRequest && event.error >= 0 && p->format == MPV_FORMAT_DOUBLE
+            && m_facts.session == Session::Loaded)
+            m_duration = *static_cast<double *>(p->data);
+        break;
+    }
     case MPV_EVENT_PLAYBACK_RESTART:
         if (m_facts.session == Session::Loaded && !m_playingTold) {
             m_playingTold = true;
@@ -444,6 +452,11 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         case Duration: m_duration = number; break;
         case VideoTrack: m_videoTrack = p->format == MPV_FORMAT_INT64; break;
         case CoverPicture: m_coverPicture = flag; break;
+        case Volume:
+            if (p->format == MPV_FORMAT_DOUBLE)
+                m_volume = number;
+            break;
+        case Mute: m_muted = flag; break;
         case TimePos:
             m_position = number;
             if (p->format == MPV_FORMAT_DOUBLE && m_facts.session == Session::Loaded)

@@ -57,8 +57,8 @@ public:
 
     // The page address given through setAdPageUrl, for the window to show while idle.
     QString adPageUrl() const { return m_adPageUrl; }
-    // True while the sound is muted (read from libmpv).
-    bool muted() const;
+    // True while the sound is muted.
+    bool muted() const { return m_muted; }
     // What libmpv was last given to open: a local path or a cache stream address.
     QString loadedAddress() const { return m_loaded; }
 
@@ -76,6 +76,9 @@ private:
     void handleEvent(const mpv_event &event);
     void leaveFullScreen();
     void command(std::initializer_list<const char *> args, quint64 tag = 0);
+    // Sets a yes/no property without waiting for libmpv: this thread also draws the video,
+    // which libmpv may be waiting for.
+    void setFlag(const char *name, bool on);
     void takeLoadAnswer(const mpv_event &event);
 
     mpv_handle *m_mpv;
@@ -107,5 +110,8 @@ private:
     bool m_playingTold = false;   // the start of the current media's playback went to the event log
     double m_duration = 0;
     double m_position = 0;
+    double m_volume = 100;
+    bool m_muted = false;
+    quint64 m_lengthRequest = 0;  // tag of the newest question for the media's length
     qint64 m_localSize = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QOpenGLContext>
+#include <QWindow>
 
 #include <mpv/render_gl.h>
 
@@ -15,7 +16,7 @@ void *procAddress(void *, const char *name)
 
 void onRenderUpdate(void *widget)
 {
-    QMetaObject::invokeMethod(static_cast<MpvVideoWidget *>(widget), "update", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(static_cast<MpvVideoWidget *>(widget), "takeFrame", Qt::QueuedConnection);
 }
 
 } // namespace
@@ -75,6 +76,29 @@ void MpvVideoWidget::paintGL()
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(m_render, params);
+}
+
+void MpvVideoWidget::takeFrame()
+{
+    const QWindow *window = this->window()->windowHandle();
+    if (isVisible() && !visibleRegion().isEmpty() && window && window->isExposed()) {
+        update();  // drawn at the next paint
+        return;
+    }
+    // Covered (the cover picture between two media), hidden or minimised, the surface gets
+    // no paint, while libmpv waits for each frame to be taken before it goes on, so that a
+    // media started meanwhile would start late: the frame is taken without drawing it.
+    if (!m_render || !context())
+        return;
+    makeCurrent();
+    int skip = 1, block = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_render, params);
+    doneCurrent();
 }
 
 void MpvVideoWidget::keyPressEvent(QKeyEvent *event)

@@ -30,6 +30,8 @@ protected:
 
 private slots:
     void releaseRenderContext();
+    // libmpv has a frame for the surface.
+    void takeFrame();
 
 private:
     void freeRenderContext();
