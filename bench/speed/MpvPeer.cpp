@@ -54,7 +54,11 @@ void MpvPeer::readIpc()
 {
     while (m_ipc.canReadLine()) {
         const QJsonObject message = QJsonDocument::fromJson(m_ipc.readLine()).object();
-        if (message.contains(QLatin1String("event"))) {
+        if (message.value("event").toString() == QLatin1String("property-change")) {
+            // An observed property: "<name>=<value>", e.g. "eof-reached=true".
+            m_moments.add({Now(), message.value("name").toString() + u'=' + message.value("data").toVariant().toString(),
+                           QString()});
+        } else if (message.contains(QLatin1String("event"))) {
             m_moments.add({Now(), message.value("event").toString(), QString()});
         } else if (message.contains(QLatin1String("request_id"))) {
             m_answers.insert(message.value("request_id").toInt(),

@@ -21,7 +21,8 @@ public:
     double send(const QJsonArray &command);
     // The value of a property, asked and waited for; null when mpv did not answer.
     QJsonValue property(const QString &name);
-    // Its events so far ("playback-restart", "end-file", ...), each at the moment it arrived.
+    // Its events so far ("playback-restart", "end-file", ..., and "<name>=<value>" of the
+    // properties it was asked to observe), each at the moment it arrived.
     const Moments &moments() const { return m_moments; }
 
 private:

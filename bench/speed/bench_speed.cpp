@@ -32,6 +32,7 @@ constexpr int VideoWidth = 726, VideoHeight = 440;  // the client's video area i
 constexpr double SettleSeconds = 10;                 // start to the memory reading
 constexpr double PlaySeconds = 20;
 constexpr double PausedSeconds = 15;
+constexpr double IdleSeconds = 10;                   // after the memory reading, the home page shown
 constexpr int Plays = 30;
 
 const char HomeLoadEnd[] =
@@ -68,6 +69,7 @@ struct Start {
     bool ok = false;
     double homeSeconds = 0;
     double pssMiB = 0;
+    double idlePercent = -1;  // measured for the client only
 };
 
 // Reads the page's own time of its load's end, and the whole tree's memory, 10 s after start.
@@ -102,20 +104,30 @@ Start StartBareBrowser(const QString &page)
     return s;
 }
 
+double CpuOver(const std::function<QList<qint64>()> &pids, double seconds)
+{
+    const double before = ProcessFigures::cpuSeconds(pids());
+    Pause(seconds);
+    return ProcessFigures::cpuSeconds(pids()) - before;
+}
+
 Start StartClient(const QString &portal, const QString &bus)
 {
     ClientUnderTest client(portal, bus);
-    return ReadStart(client.pid(), client.startedAt(), client.startedAtEpochMs(), client.devToolsPort());
+    Start s = ReadStart(client.pid(), client.startedAt(), client.startedAtEpochMs(), client.devToolsPort());
+    const QList<qint64> tree = ProcessFigures::tree(client.pid());
+    s.idlePercent = 100.0 * CpuOver([&] { return tree; }, IdleSeconds) / IdleSeconds;
+    return s;
 }
 
 void MeasureStartUp(const QString &portal, const QString &bus)
 {
-    std::vector<double> clientHome, bareHome, clientPss, barePss;
+    std::vector<double> clientHome, bareHome, clientPss, barePss, clientIdle;
     for (int run = 0; run < Runs(); ++run) {
         const Start bare = StartBareBrowser(portal + "?31");
         const Start client = StartClient(portal, bus);
-        std::printf("  start-up run %d: client %.2f s %.0f MiB, bare browser %.2f s %.0f MiB%s\n", run + 1,
-                    client.homeSeconds, client.pssMiB, bare.homeSeconds, bare.pssMiB,
+        std::printf("  start-up run %d: client %.2f s %.0f MiB (then idle %.2f %%), bare browser %.2f s %.0f MiB%s\n",
+                    run + 1, client.homeSeconds, client.pssMiB, client.idlePercent, bare.homeSeconds, bare.pssMiB,
                     client.ok && bare.ok ? "" : " (a home page did not load)");
         std::fflush(stdout);
         if (!client.ok || !bare.ok)
@@ -124,6 +136,7 @@ void MeasureStartUp(const QString &portal, const QString &bus)
         bareHome.push_back(bare.homeSeconds);
         clientPss.push_back(client.pssMiB);
         barePss.push_back(bare.pssMiB);
+        clientIdle.push_back(client.idlePercent);
     }
     const double home = median(clientHome), bareH = median(bareHome);
     const double pss = median(clientPss), bareP = median(barePss);
@@ -132,6 +145,9 @@ void MeasureStartUp(const QString &portal, const QString &bus)
     Table.push_back({"whole-tree PSS 10 s after start", QString::asprintf("%.0f MiB", pss),
                      QString::asprintf("bare 1-view browser %.0f MiB", bareP), Ratio(pss / bareP), "<= 1.2x",
                      Holds(pss <= 1.2 * bareP)});
+    const double idle = median(clientIdle);
+    Table.push_back({"CPU while idle on the home page (% of a core)", QString::asprintf("%.2f %%", idle), "-", "-",
+                     "<= 0.1 %", Holds(idle <= 0.1)});
 }
 
 // ---- playback, pause and hand-off ----
@@ -141,6 +157,7 @@ struct Playback {
     double pausedPercent = 0;
     std::vector<double> handOffs;
     double droppedFrames = -1;
+    double endToNext = 0;  // mpv: the end of a clip to the next one playing
 };
 
 struct LaterCopy {
@@ -149,6 +166,7 @@ struct LaterCopy {
     bool webEngine = false;
 };
 std::vector<LaterCopy> LaterCopies;
+std::vector<double> MpvEndToNext;
 
 // A web engine shows in a process by its browser threads.
 bool HasWebEngineThreads(const QStringList &threads)
@@ -157,13 +175,6 @@ bool HasWebEngineThreads(const QStringList &threads)
         if (name.startsWith(QLatin1String("Chrome_")) || name.startsWith(QLatin1String("QtWebEngine")))
             return true;
     return false;
-}
-
-double CpuOver(const std::function<QList<qint64>()> &pids, double seconds)
-{
-    const double before = ProcessFigures::cpuSeconds(pids());
-    Pause(seconds);
-    return ProcessFigures::cpuSeconds(pids()) - before;
 }
 
 bool PlayClientClips(const QString &portal, const QString &bus, const QString &clip, const QStringList &handOffClips,
@@ -227,6 +238,15 @@ bool PlayMpvClips(const QString &clip, const QStringList &handOffClips, Playback
             return false;
         p.handOffs.push_back(mpv.moments().find("playback-restart", at).at - at);
     }
+    // The floor of a next episode: the next clip loaded when the engine reports the end.
+    mpv.send({"observe_property", 1, "eof-reached"});
+    const double since = Now();
+    if (!WaitUntil([&] { return mpv.moments().find("eof-reached=true", since).at > 0; }, 30))
+        return false;
+    const double next = mpv.send({"loadfile", handOffClips.first()});
+    if (!restarted(next))
+        return false;
+    p.endToNext = mpv.moments().find("playback-restart", next).at - mpv.moments().find("eof-reached=true", since).at;
     return true;
 }
 
@@ -250,6 +270,7 @@ void MeasurePlayback(const QString &portal, const QString &bus, const QString &c
         clientHandOff.insert(clientHandOff.end(), client.handOffs.begin(), client.handOffs.end());
         mpvHandOff.insert(mpvHandOff.end(), mpv.handOffs.begin(), mpv.handOffs.end());
         mpvDropped.push_back(mpv.droppedFrames);
+        MpvEndToNext.push_back(mpv.endToNext);
     }
     const double cpu = median(clientCpu), mpvC = median(mpvCpu);
     Table.push_back({QString::asprintf("CPU for %.0f s of 1280x720 playback", PlaySeconds), QString::asprintf("%.1f s", cpu),
@@ -352,6 +373,9 @@ void MeasureEpisodes(const QString &portal, const QString &bus)
                      Seconds(n) + (allOnDisk ? QString() : QStringLiteral(" (not all on disk)")),
                      "the client's cold start " + Seconds(c), Ratio(c / n) + " faster", ">= 3x faster",
                      Holds(c >= 3 * n)});
+    if (!MpvEndToNext.empty())
+        Table.push_back({"  (the floor: mpv, end of a clip -> the next playing)", "-", "mpv " + Seconds(median(MpvEndToNext)),
+                         "-", "-", "-"});
 }
 
 // ---- memory over many plays ----
@@ -370,7 +394,7 @@ Growth ClientGrowth(const QString &portal, const QString &bus, const QStringList
         return g;
     const auto play = [&](const QString &clip) {
         const double at = Now();
-        ProcessFigures::runToEnd({ZORB_CLIENT_PROGRAM, clip}, client.environment());
+        ProcessFigures::runToEnd({ZORB_CLIENT_PROGRAM, clip}, client.environment(), "/dev/null");
         const bool ok = WaitUntil([&] { return client.moments().find("playing", at, clip).at > 0; }, 30);
         Pause(0.3);
         return ok;
