@@ -1,13 +1,13 @@
 #include "PortalProcess.h"
 
+#include "ChildProcess.h"
+
 #include <QDir>
 
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -19,20 +19,7 @@ PortalProcess::PortalProcess(const QStringList &options, int port)
                            + options);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
-    if (!m_process.waitForStarted(10000))
-        return;
-    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+/)"));
-    QByteArray output;
-    const QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        m_process.waitForReadyRead(200);
-        output += m_process.readAll();
-        const auto match = listening.match(QString::fromUtf8(output));
-        if (match.hasMatch()) {
-            m_baseUrl = match.captured(1);
-            return;
-        }
-    }
+    m_baseUrl = WaitForOutput(m_process, PortalListening()).captured(1);
 }
 
 PortalProcess::~PortalProcess()
@@ -42,12 +29,7 @@ PortalProcess::~PortalProcess()
 
 void PortalProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000))
-        m_process.kill();
-    m_process.waitForFinished(2000);
+    EndChild(m_process);
 }
 
 QStringList PortalProcess::answered(int status) const

@@ -1,6 +1,7 @@
 // The real zorbidud program, driven from outside through the web engine's DevTools port,
 // the way a user clicks: a title, an episode, the next episode coming by itself, and a
 // link handed over by a second copy.
+#include "ChildProcess.h"
 #include "DevToolsClient.h"
 #include "PortalProcess.h"
 #include "TempHome.h"
@@ -38,13 +39,7 @@ public:
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(ZORB_CLIENT_PROGRAM));
     }
-    ~ClientProcess()
-    {
-        process.terminate();
-        if (!process.waitForFinished(10000))
-            process.kill();
-        process.waitForFinished(5000);
-    }
+    ~ClientProcess() { EndChild(process, 10000); }
     // The first line of a file of the application folder.
     QByteArray firstLine(const QString &name) const { return home.read(name).split('\r').first(); }
 

@@ -1,18 +1,20 @@
 // The real portal program on a free loopback port: byte ranges on media, the Host check,
 // hostile and malformed requests, test control over HTTP, the request log and the options.
+#include "ChildProcess.h"
 #include "PortalTestKit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 using namespace PortalTestKit;
 
 namespace {
 
-// A running portal process with its own data folder; reads the port from its first line.
+// A running portal process with its own data folder; reads the port from its ready line.
 class PortalProcess
 {
 public:
@@ -21,25 +23,10 @@ public:
         m_process.setProgram(QStringLiteral(PORTAL_PROGRAM));
         m_process.setArguments(QStringList({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data}) + extra);
         m_process.start();
-        if (!m_process.waitForStarted(5000))
-            return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!m_output.contains('\n') && clock.elapsed() < 10000 && m_process.state() == QProcess::Running) {
-            m_process.waitForReadyRead(200);
-            m_output += m_process.readAllStandardOutput();
-        }
-        const QRegularExpressionMatch ready =
-            QRegularExpression(QStringLiteral("^zorbidud-portal listening on http://127\\.0\\.0\\.1:(\\d+)/")).match(QString::fromUtf8(m_output));
-        port = ready.hasMatch() ? quint16(ready.captured(1).toUInt()) : 0;
+        port = quint16(QUrl(WaitForOutput(m_process, PortalListening(), 10000, &m_output).captured(1)).port(0));
         return port != 0;
     }
-    ~PortalProcess()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
+    ~PortalProcess() { EndChild(m_process); }
     // Everything the program printed so far.
     QByteArray output()
     {

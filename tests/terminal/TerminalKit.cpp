@@ -1,5 +1,7 @@
 #include "TerminalKit.h"
 
+#include "ChildProcess.h"
+
 #include "terminal/protocol/TerminalProtocol.h"
 
 #include <QDeadlineTimer>
@@ -21,23 +23,13 @@ TerminalProcess::TerminalProcess(const QString &tracker, const QStringList &extr
     m_arguments += extra;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(TERMINAL_PROGRAM), m_arguments);
-    QByteArray output;
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning && !m_ready) {
-        m_process.waitForReadyRead(100);
-        output += m_process.readAllStandardOutput();
-        m_ready = output.contains("zorbidud-terminal ready");
-    }
+    static const QRegularExpression ready(QStringLiteral("zorbidud-terminal ready"));
+    m_ready = WaitForOutput(m_process, ready, 10000).hasMatch();
 }
 
 TerminalProcess::~TerminalProcess()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000))
-        m_process.kill();
-    m_process.waitForFinished(2000);
+    EndChild(m_process);
 }
 
 QJsonObject TerminalProcess::call(const QJsonObject &request) const
@@ -109,24 +101,12 @@ SeededPortal::SeededPortal(const QList<QPair<QString, int>> &clips, const QStrin
     m_process.start(QStringLiteral(PORTAL_PROGRAM), QStringList{"--port", "0", "--data", m_data.path(), "--quiet",
                                                                 "--terminal", QStringLiteral(TERMINAL_PROGRAM)}
                                                         + options);
-    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+/)"));
-    QByteArray output;
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning && m_baseUrl.isEmpty()) {
-        m_process.waitForReadyRead(100);
-        output += m_process.readAllStandardOutput();
-        m_baseUrl = listening.match(QString::fromUtf8(output)).captured(1);
-    }
+    m_baseUrl = WaitForOutput(m_process, PortalListening(), 10000).captured(1);
 }
 
 SeededPortal::~SeededPortal()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000))
-        m_process.kill();
-    m_process.waitForFinished(2000);
+    EndChild(m_process);
 }
 
 QString SeededPortal::mediaPath(const QString &clip) const
