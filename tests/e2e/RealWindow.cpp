@@ -4,12 +4,16 @@
 #include "app/BA1.h"
 #include "platform/WebView.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
 
 #include <memory>
+
+#include <signal.h>
 
 RealWindow::RealWindow(const QString &serviceUrl, const QByteArray &config)
 {
@@ -27,12 +31,40 @@ RealWindow::RealWindow(const QString &serviceUrl, const QByteArray &config)
     started = startup->run();
 }
 
+namespace {
+
+// Ids of the processes given `argument` on their command line (the terminals of one control socket,
+// also while one is still starting and does not answer yet).
+QList<qint64> processesWithArgument(const QString &argument)
+{
+    QList<qint64> ids;
+    const QByteArray wanted = argument.toLocal8Bit();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 id = entry.toLongLong(&number);
+        QFile commandLine(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
+        if (number && commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').contains(wanted))
+            ids << id;
+    }
+    return ids;
+}
+
+} // namespace
+
 RealWindow::~RealWindow()
 {
     startup.reset();
     // The terminal of this client's folder and portal goes with it; the next test starts its own.
-    if (real.terminal.quit())
-        (void)QTest::qWaitFor([this] { return !real.terminal.isRunning(); }, 5000);
+    // One the client has just started answers nothing yet: it is given a moment to answer (or to
+    // end), then asked to quit, and waited for until no process of its socket is left (one that
+    // hangs is killed).
+    const QString socket = real.terminal.socketPath();
+    const auto gone = [&socket] { return processesWithArgument(socket).isEmpty(); };
+    (void)QTest::qWaitFor([&] { return real.terminal.isRunning() || gone(); }, 10000);
+    real.terminal.quit();
+    if (!QTest::qWaitFor(gone, 5000))
+        for (const qint64 id : processesWithArgument(socket))
+            ::kill(pid_t(id), SIGKILL);
     qunsetenv("ZORBIDUD_SERVICE_URL");
 }
 
