@@ -66,6 +66,7 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
     // its seed must not drop it as redundant meanwhile.
     pack.set_bool(lt::settings_pack::close_redundant_connections, false);
     pack.set_int(lt::settings_pack::download_rate_limit, settings.maxDownloadKB * 1024);
+    pack.set_int(lt::settings_pack::upload_rate_limit, settings.maxUploadKB * 1024);
     pack.set_str(lt::settings_pack::user_agent, "zorbidud-terminal/3.1");
     return pack;
 }
@@ -89,7 +90,7 @@ bool TorrentEngine::start(QString *error)
         return false;
     }
     m_session = std::make_unique<lt::session>(lt::session_params(sessionSettings(m_settings)));
-    if (m_settings.maxDownloadKB > 0) {
+    if (m_settings.maxDownloadKB > 0 || m_settings.maxUploadKB > 0) {
         // Peers of the local network are in a class of their own with no limit: put every
         // address in the global class, whose limit the settings set.
         lt::ip_filter classes;

@@ -20,6 +20,7 @@ struct EngineSettings {
     int listenPort = 0;      // 0: any free port
     bool loopbackOnly = false; // listen on 127.0.0.1 only, no port mapping (for tests and the demo portal)
     int maxDownloadKB = 0;   // KB/s over all peers, those nearby included; 0: no limit
+    int maxUploadKB = 0;     // the same for what it sends
 };
 
 // What the terminal knows of one media it holds.

@@ -83,12 +83,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption noPex("no-pex", "No peer exchange.");
     const QCommandLineOption listenPort("listen-port", "Port for peers (0: any).", "N", "0");
     const QCommandLineOption maxDownload("max-download", "Download at most KB kilobytes per second (0: no limit).", "KB", "0");
+    const QCommandLineOption maxUpload("max-upload", "Send at most KB kilobytes per second (0: no limit).", "KB", "0");
     const QCommandLineOption loopbackOnly("loopback-only", "Peers on this machine only: listen on 127.0.0.1, no port mapping, no DHT or LSD.");
     const QCommandLineOption seedDir("seed-dir", "Seeding mode: seed every .torrent of DIR with its media beside it; no control socket.", "DIR");
     const QCommandLineOption trustFiles("trust-files", "Seeding mode: start seeding without reading the files through first.");
     const QCommandLineOption makeTorrent("make-torrent", "Write FILE.torrent (v1 only) and print FILE's qvod:// address.", "FILE");
     const QCommandLineOption pieceSize("piece-size", "Piece size in bytes for --make-torrent (0: by size).", "BYTES", "0");
-    parser.addOptions({downloadDir, tracker, socketPath, noDht, noLsd, noPex, listenPort, maxDownload, loopbackOnly, seedDir,
+    parser.addOptions({downloadDir, tracker, socketPath, noDht, noLsd, noPex, listenPort, maxDownload, maxUpload, loopbackOnly, seedDir,
                        trustFiles, makeTorrent, pieceSize});
     parser.process(app);
     QTextStream out(stdout);
@@ -111,6 +112,7 @@ int main(int argc, char *argv[])
     settings.listenPort = parser.value(listenPort).toInt();
     settings.loopbackOnly = parser.isSet(loopbackOnly);
     settings.maxDownloadKB = parser.value(maxDownload).toInt();
+    settings.maxUploadKB = parser.value(maxUpload).toInt();
     quitOnSignals(app);
 
     if (parser.isSet(seedDir)) {

@@ -4,6 +4,7 @@
 // show, the file that arrives is the portal's, the next episode plays from its preloaded
 // file; a terminal killed during playback comes back by itself and the episode goes on; the
 // quit ends the terminal or leaves it running as S_q/qvodk says.
+#include "ChildProcess.h"
 #include "PortalProcess.h"
 #include "RealWindow.h"
 #include "app/BA1.h"
@@ -17,13 +18,15 @@
 #include "web/EscapeText.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
 #include <signal.h>
 
 namespace {
@@ -64,23 +67,57 @@ PeerEpisode findPeerEpisode(const QString &base, int number = 1)
     return {};
 }
 
-// The pid the client's terminal reports, or 0 when none answers.
-qint64 terminalPid()
+// The answer of the client's terminal to one request ({} when none answers).
+QJsonObject askTerminal(const QJsonObject &request)
 {
     QLocalSocket socket;
     socket.connectToServer(TerminalProtocol::defaultSocketPath());
     if (!socket.waitForConnected(500))
-        return 0;
-    socket.write(TerminalProtocol::encodeFrame({{"cmd", "ping"}}));
+        return {};
+    socket.write(TerminalProtocol::encodeFrame(request));
     TerminalProtocol::FrameReader reader;
     QJsonObject answer;
     while (socket.waitForReadyRead(2000)) {
         reader.feed(socket.readAll());
         if (reader.take(answer))
-            return answer.value("pid").toInteger();
+            return answer;
     }
-    return 0;
+    return {};
 }
+
+// The pid the client's terminal reports, or 0 when none answers.
+qint64 terminalPid()
+{
+    return askTerminal({{"cmd", "ping"}}).value("pid").toInteger();
+}
+
+// The state of a media in the client's terminal ("" when it is not there).
+QString terminalState(const QString &address)
+{
+    return askTerminal({{"cmd", "status"}, {"address", address}}).value("state").toString();
+}
+
+// A seed of one of the portal's clips that sends `rateKB` KB/s. At 1 KB/s the torrent's
+// description arrives at once, its first piece only after many seconds, so a client stays
+// connecting until the portal seeds as well; a little faster, a clip plays while it arrives.
+struct SlowSeed {
+    SlowSeed(const QString &clip, const QString &portalUrl, int rateKB)
+    {
+        for (const QString &name : {clip, clip + ".torrent"})
+            if (!QFile::copy(PortalProcess::mediaFolder() + '/' + name, folder.filePath(name)))
+                return;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(ZORB_REAL_TERMINAL_PROGRAM, {"--seed-dir", folder.path(), "--tracker", portalUrl + "announce",
+                                                   "--loopback-only", "--no-dht", "--no-lsd", "--no-pex",
+                                                   "--trust-files", "--max-upload", QString::number(rateKB)});
+        ready = WaitForOutput(process, QRegularExpression("seeding 1 media")).hasMatch();
+    }
+    ~SlowSeed() { EndChild(process); }
+
+    QTemporaryDir folder;
+    QProcess process;
+    bool ready = false;
+};
 
 QByteArray readAll(const QString &path)
 {
@@ -130,10 +167,6 @@ private slots:
         QVERIFY(!second.link.isEmpty());
         // Without a seed the torrent's description cannot arrive: "BT种子下载中" stays in view.
         QVERIFY(seeding(portal, false));
-        // On loopback a clip arrives within a status tick; a download limit keeps the terminal
-        // receiving long enough for "正在连接 (…KB/S)" to be seen before the first frame.
-        qputenv("ZORBIDUD_TEST_TERMINAL_ARGS", "--max-download 60");
-        const auto unlimit = qScopeGuard([] { qunsetenv("ZORBIDUD_TEST_TERMINAL_ARGS"); });
         RealWindow client(portal.baseUrl());
         QVERIFY(client.started);
         BA1 &window = client.window();
@@ -153,13 +186,17 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.zhun->text(), QString("BT种子下载中"), 20000);
         QVERIFY2(client.home.read("date.dat").startsWith(episode.historyLine()), client.home.read("date.dat").constData());
 
-        // With the portal seeding again, the next episode clicked plays.
-        QVERIFY(seeding(portal, true));
+        // The next episode clicked, from a slow seed alone, connects: its description is there,
+        // its pieces are not. With the portal seeding again it plays.
+        auto slowSeed = std::make_unique<SlowSeed>(second.fileName(), portal.baseUrl(), 1);
+        QVERIFY(slowSeed->ready);
         QTRY_VERIFY_WITH_TIMEOUT(window.web(5)->currentUrl().contains("pp.htm?" + episode.titleId + "-"), 20000);
         QTest::qWait(1000);
         QVERIFY(ClickInPage(window, 5, "a[href^=\"" + second.link + "\"]"));
+        QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("正在连接 ("), diagnosis(), 20000);
+        QVERIFY(seeding(portal, true));
+        slowSeed.reset();
         QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), diagnosis(), 30000);
-        QVERIFY2(status.saw("正在连接 ("), diagnosis());
         // One entry per title: the episode played replaces the one before.
         QCOMPARE(client.home.read("date.dat"), second.historyLine() + "\r\n");
         const PeerEpisode &playing = second;
@@ -169,14 +206,15 @@ private slots:
         const QString downloaded = client.home.file("player/downloads/" + playing.fileName());
         QTRY_COMPARE_WITH_TIMEOUT(readAll(downloaded), readAll(PortalProcess::mediaFolder() + '/' + playing.fileName()), 20000);
 
-        // The next episode was found and handed to the terminal ahead; held until it is all there,
-        // this one then ends and the next one plays from the file on disk.
+        // The next episode was found and handed to the terminal ahead; held until the terminal
+        // has it all, this one then ends and the next one plays from the file on disk.
         QTRY_VERIFY_WITH_TIMEOUT(QvodAddress::looksLikeQvod(state.NextMediaUrl), 20000);
         window.transport().bo_but_Click(0);
         const QString nextAddress = state.NextMediaUrl;
         const QString next = QvodAddress::parse(nextAddress).fileName;
         const QString nextFile = client.home.file("player/downloads/" + next);
-        QTRY_COMPARE_WITH_TIMEOUT(readAll(nextFile), readAll(PortalProcess::mediaFolder() + '/' + next), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(terminalState(nextAddress), QString("complete"), 30000);
+        QCOMPARE(readAll(nextFile), readAll(PortalProcess::mediaFolder() + '/' + next));
         window.transport().bo_but_Click(0);
         QTRY_COMPARE_WITH_TIMEOUT(window.player()->mediaUrl(), nextAddress, 30000);
         auto *player = qobject_cast<MpvPlayer *>(window.player());
@@ -190,6 +228,11 @@ private slots:
         PortalProcess portal;
         const PeerEpisode episode = findPeerEpisode(portal.baseUrl());
         QVERIFY(!episode.link.isEmpty());
+        // The episode arrives from a seed slower than it plays, so it still streams from the
+        // terminal when the terminal is killed.
+        QVERIFY(seeding(portal, false));
+        SlowSeed seed(episode.fileName(), portal.baseUrl(), 12);
+        QVERIFY(seed.ready);
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
         MainWidgets &w = window.widgets();
@@ -197,6 +240,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0, 10000);
         window.web(1)->navigate(episode.link);
         QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() >= 1, 30000);
+        QVERIFY(terminalState(episode.address()) != "complete");
         const qint64 killed = terminalPid();
         QVERIFY(killed > 0);
         const int position = window.player()->position();
