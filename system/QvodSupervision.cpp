@@ -42,8 +42,12 @@ QStringList QvodSupervision::terminalArguments() const
     QString downloads = FindDownloadFolder(m_places.defaultEngineFolder + QStringLiteral("QvodPlayer.xml"));
     if (downloads.isEmpty())
         downloads = m_places.firstMediaFolder;
-    return {QStringLiteral("--download-dir"), downloads, QStringLiteral("--tracker"),
-            ServiceBaseUrl() + QStringLiteral("announce"), QStringLiteral("--socket"), m_terminal.socketPath()};
+    // The terminal keeps what it needs across its restarts in a folder of its own beside the
+    // client's files (config.ini's folder).
+    const QString state = QFileInfo(m_settingsPath).absolutePath() + QStringLiteral("/terminal");
+    return {QStringLiteral("--download-dir"), downloads, QStringLiteral("--state-dir"), state,
+            QStringLiteral("--tracker"), ServiceBaseUrl() + QStringLiteral("announce"), QStringLiteral("--socket"),
+            m_terminal.socketPath()};
 }
 
 void QvodSupervision::startTerminal()

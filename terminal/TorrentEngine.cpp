@@ -19,6 +19,8 @@ const QString NamesListFile = QStringLiteral(".zorbidud-terminal-names.json");
 // How far ahead of a read the pieces get deadlines.
 constexpr qint64 HurryBytes = 1024 * 1024;
 constexpr int HurryMinPieces = 4;
+// How often the resume data of changed media is written (what a crash may lose at most).
+constexpr int SaveEveryMs = 2000;
 
 QByteArray hexOf(const lt::sha1_hash &hash)
 {
@@ -73,8 +75,10 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
 }
 
 TorrentEngine::TorrentEngine(const EngineSettings &settings, QObject *parent)
-    : QObject(parent), m_settings(settings), m_names(settings.downloadDir, NamesListFile)
+    : QObject(parent), m_settings(settings), m_names(settings.downloadDir, NamesListFile), m_resume(settings.stateDir)
 {
+    m_saveTimer.setInterval(SaveEveryMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &TorrentEngine::saveChangedMedia);
 }
 
 TorrentEngine::~TorrentEngine()
@@ -101,6 +105,11 @@ bool TorrentEngine::start(QString *error)
     m_session->set_alert_notify([this] {
         QMetaObject::invokeMethod(this, &TorrentEngine::readAlerts, Qt::QueuedConnection);
     });
+    if (m_resume.isEnabled()) {
+        for (const ResumeStore::Saved &saved : m_resume.load(m_settings.downloadDir))
+            addMedia(saved.address, saved.play, saved.params);
+        m_saveTimer.start();
+    }
     return true;
 }
 
@@ -120,20 +129,32 @@ MediaEntry *TorrentEngine::add(const QvodAddress &address, bool play)
         if (play && !known->play) {
             known->play = true;
             known->handle.unset_flags(lt::torrent_flags::sequential_download);
+            known->handle.save_resume_data(lt::torrent_handle::save_info_dict);
         }
         return known;
     }
+    MediaEntry *entry = addMedia(address, play, lt::add_torrent_params());
+    if (entry->handle.is_valid())
+        entry->handle.save_resume_data();
+    return entry;
+}
+
+MediaEntry *TorrentEngine::addMedia(const QvodAddress &address, bool play, lt::add_torrent_params params)
+{
     auto *entry = new MediaEntry;
     entry->address = address;
     entry->play = play;
     const QString name = m_names.claim(QString::fromLatin1(address.infoHash), address.fileName);
     entry->path = QDir(m_settings.downloadDir).absoluteFilePath(name);
 
-    lt::add_torrent_params params;
+    // `params` is empty for a new media, or what the resume data kept (the torrent's
+    // description and the pieces on disk) for one held before a restart.
     const QByteArray raw = QByteArray::fromHex(address.infoHash);
     params.info_hashes.v1 = lt::sha1_hash(raw.constData());
     params.save_path = QDir(m_settings.downloadDir).absolutePath().toStdString();
     params.name = address.fileName.toStdString();
+    params.trackers.clear();
+    params.tracker_tiers.clear();
     if (!m_settings.tracker.isEmpty())
         params.trackers.push_back(m_settings.tracker.toStdString());
     // No piece is fetched before the metadata has been checked against the address and the
@@ -145,6 +166,7 @@ MediaEntry *TorrentEngine::add(const QvodAddress &address, bool play)
         params.flags |= lt::torrent_flags::sequential_download;
     if (!m_settings.pex)
         params.flags |= lt::torrent_flags::disable_pex;
+    params.renamed_files.clear();
     params.renamed_files[lt::file_index_t(0)] = name.toStdString();
     lt::error_code ec;
     entry->handle = m_session->add_torrent(std::move(params), ec);
@@ -197,6 +219,7 @@ void TorrentEngine::remove(const QByteArray &infoHash, bool deleteFile)
     MediaEntry *entry = m_entries.take(infoHash.toLower());
     if (!entry)
         return;
+    m_resume.forget(entry->address.infoHash);
     if (entry->handle.is_valid()) {
         // Wait until the session let go of the torrent, so the file is never written again.
         const lt::info_hash_t hashes = entry->handle.info_hashes();
@@ -210,9 +233,9 @@ void TorrentEngine::remove(const QByteArray &infoHash, bool deleteFile)
             for (lt::alert *a : alerts)
                 if (auto *removed = lt::alert_cast<lt::torrent_removed_alert>(a))
                     gone = gone || removed->info_hashes == hashes;
+            // The other media's news of this batch (pieces, resume data) counts as well.
+            handleAlerts(alerts);
         }
-        // Other alerts of this batch (pieces of other media) are caught up by the next read.
-        QMetaObject::invokeMethod(this, &TorrentEngine::readAlerts, Qt::QueuedConnection);
     }
     const QFileInfo file(entry->path);
     if (deleteFile && file.isFile() && !file.isSymLink())
@@ -282,11 +305,44 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
     entry->hurriedLast = last;
 }
 
+void TorrentEngine::saveChangedMedia()
+{
+    for (const MediaEntry *entry : std::as_const(m_entries))
+        if (entry->handle.is_valid() && entry->failure.isEmpty() && entry->handle.need_save_resume_data())
+            entry->handle.save_resume_data(lt::torrent_handle::save_info_dict);
+}
+
 void TorrentEngine::stop()
 {
     if (!m_session)
         return;
+    m_saveTimer.stop();
     m_session->set_alert_notify([] {});
+    if (m_resume.isEnabled()) {
+        // Every media's state as it is now, so the next start goes on from here.
+        int pending = 0;
+        for (const MediaEntry *entry : std::as_const(m_entries))
+            if (entry->handle.is_valid() && entry->failure.isEmpty()) {
+                entry->handle.save_resume_data(lt::torrent_handle::save_info_dict
+                                               | lt::torrent_handle::flush_disk_cache);
+                ++pending;
+            }
+        const QDeadlineTimer deadline(5000);
+        while (pending > 0 && !deadline.hasExpired()) {
+            m_session->wait_for_alert(lt::milliseconds(100));
+            std::vector<lt::alert *> alerts;
+            m_session->pop_alerts(&alerts);
+            for (lt::alert *a : alerts) {
+                if (auto *saved = lt::alert_cast<lt::save_resume_data_alert>(a)) {
+                    --pending;
+                    if (const MediaEntry *entry = entryOf(saved->handle))
+                        m_resume.save(entry->address, entry->play, saved->params);
+                } else if (lt::alert_cast<lt::save_resume_data_failed_alert>(a)) {
+                    --pending;
+                }
+            }
+        }
+    }
     m_session.reset();
 }
 
@@ -298,6 +354,7 @@ MediaEntry *TorrentEngine::entryOf(const lt::torrent_handle &handle) const
 void TorrentEngine::fail(MediaEntry *entry, const QString &reason)
 {
     entry->failure = reason;
+    m_resume.forget(entry->address.infoHash);
     m_session->remove_torrent(entry->handle);
 }
 
@@ -317,6 +374,7 @@ void TorrentEngine::checkMetadata(MediaEntry *entry)
         entry->handle.rename_file(lt::file_index_t(0), name.toStdString());
     entry->metadataChecked = true;
     entry->handle.unset_flags(lt::torrent_flags::upload_mode);
+    entry->handle.save_resume_data(lt::torrent_handle::save_info_dict);
 }
 
 void TorrentEngine::readAlerts()
@@ -325,6 +383,11 @@ void TorrentEngine::readAlerts()
         return;
     std::vector<lt::alert *> alerts;
     m_session->pop_alerts(&alerts);
+    handleAlerts(alerts);
+}
+
+void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
+{
     QSet<QByteArray> changed;
     for (lt::alert *a : alerts) {
         auto *torrentAlert = dynamic_cast<lt::torrent_alert *>(a);
@@ -349,6 +412,9 @@ void TorrentEngine::readAlerts()
             entry->trackerError = QStringLiteral("tracker: ") + QString::fromStdString(trackerError->message());
         } else if (lt::alert_cast<lt::tracker_reply_alert>(a)) {
             entry->trackerError.clear();
+        } else if (auto *saved = lt::alert_cast<lt::save_resume_data_alert>(a)) {
+            if (entry->failure.isEmpty())
+                m_resume.save(entry->address, entry->play, saved->params);
         } else if (auto *fileError = lt::alert_cast<lt::file_error_alert>(a)) {
             entry->failure = QString::fromStdString(fileError->message());
             changed.insert(entry->address.infoHash);

@@ -1,5 +1,6 @@
 #pragma once
 #include "history/DownloadNames.h"
+#include "terminal/ResumeStore.h"
 #include "terminal/protocol/QvodAddress.h"
 
 #include <libtorrent/session.hpp>
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 // How the one libtorrent session of the terminal is set up.
@@ -21,6 +23,7 @@ struct EngineSettings {
     bool loopbackOnly = false; // listen on 127.0.0.1 only, no port mapping (for tests and the demo portal)
     int maxDownloadKB = 0;   // KB/s over all peers, those nearby included; 0: no limit
     int maxUploadKB = 0;     // the same for what it sends
+    QString stateDir;        // where the media's resume data is kept; "" keeps nothing
 };
 
 // What the terminal knows of one media it holds.
@@ -61,7 +64,8 @@ public:
     explicit TorrentEngine(const EngineSettings &settings, QObject *parent = nullptr);
     ~TorrentEngine() override;
 
-    // Starts the session; false (with a reason) when the download folder cannot be used.
+    // Starts the session and takes back the media held before a restart (from the state
+    // folder); false (with a reason) when the download folder cannot be used.
     bool start(QString *error);
     // Adds a media (or finds it when already there); "play" favours the play position.
     MediaEntry *add(const QvodAddress &address, bool play);
@@ -83,7 +87,7 @@ public:
     // Asks for the pieces from `offset` on with deadlines, nearest first.
     void hurry(MediaEntry *entry, qint64 offset);
 
-    // Ends the session in order (tracker told, files closed).
+    // Ends the session in order (resume data saved, tracker told, files closed).
     void stop();
 
 signals:
@@ -91,7 +95,11 @@ signals:
     void mediaChanged(const QByteArray &infoHash);
 
 private:
+    MediaEntry *addMedia(const QvodAddress &address, bool play, lt::add_torrent_params params);
+    // Asks the session for the resume data of the media whose state changed since last time.
+    void saveChangedMedia();
     void readAlerts();
+    void handleAlerts(const std::vector<lt::alert *> &alerts);
     void checkMetadata(MediaEntry *entry);
     void fail(MediaEntry *entry, const QString &reason);
     MediaEntry *entryOf(const lt::torrent_handle &handle) const;
@@ -99,5 +107,7 @@ private:
     EngineSettings m_settings;
     std::unique_ptr<lt::session> m_session;
     DownloadNames m_names;
+    ResumeStore m_resume;
+    QTimer m_saveTimer;
     QHash<QByteArray, MediaEntry *> m_entries;
 };

@@ -83,13 +83,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption noPex("no-pex", "No peer exchange.");
     const QCommandLineOption listenPort("listen-port", "Port for peers (0: any).", "N", "0");
     const QCommandLineOption maxDownload("max-download", "Download at most KB kilobytes per second (0: no limit).", "KB", "0");
+    const QCommandLineOption stateDir("state-dir", "Folder the terminal keeps its own state in (the media's resume data); none when not given.", "DIR");
     const QCommandLineOption maxUpload("max-upload", "Send at most KB kilobytes per second (0: no limit).", "KB", "0");
     const QCommandLineOption loopbackOnly("loopback-only", "Peers on this machine only: listen on 127.0.0.1, no port mapping, no DHT or LSD.");
     const QCommandLineOption seedDir("seed-dir", "Seeding mode: seed every .torrent of DIR with its media beside it; no control socket.", "DIR");
     const QCommandLineOption trustFiles("trust-files", "Seeding mode: start seeding without reading the files through first.");
     const QCommandLineOption makeTorrent("make-torrent", "Write FILE.torrent (v1 only) and print FILE's qvod:// address.", "FILE");
     const QCommandLineOption pieceSize("piece-size", "Piece size in bytes for --make-torrent (0: by size).", "BYTES", "0");
-    parser.addOptions({downloadDir, tracker, socketPath, noDht, noLsd, noPex, listenPort, maxDownload, maxUpload, loopbackOnly, seedDir,
+    parser.addOptions({downloadDir, stateDir, tracker, socketPath, noDht, noLsd, noPex, listenPort, maxDownload, maxUpload, loopbackOnly, seedDir,
                        trustFiles, makeTorrent, pieceSize});
     parser.process(app);
     QTextStream out(stdout);
@@ -136,6 +137,7 @@ int main(int argc, char *argv[])
     if (!parser.isSet(downloadDir))
         return fail(QStringLiteral("--download-dir is required"));
     settings.downloadDir = QDir(parser.value(downloadDir)).absolutePath();
+    settings.stateDir = parser.value(stateDir);
     const QString path = parser.value(socketPath);
     // One terminal per user: a second one leaves the running one alone.
     if (terminalAnswers(path))

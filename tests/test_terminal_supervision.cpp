@@ -55,14 +55,15 @@ private slots:
         QCOMPARE(QvodSupervision::TerminalProgram(), QString("/opt/t/zorbidud-terminal-test"));
     }
 
-    void argumentsNameTheDownloadFolderTrackerAndSocket()
+    void argumentsNameTheDownloadAndStateFoldersTrackerAndSocket()
     {
         MainWindowFixture f;
         QDir().mkpath(f.home.file("player"));
         f.home.write("player/QvodPlayer.xml",
                      "<QvodPlayer>\r\n<General Defaultsavepath=\"/srv/dl/\"/>\r\n</QvodPlayer>\r\n");
         QCOMPARE(f.window->supervision().terminalArguments(),
-                 QStringList({"--download-dir", "/srv/dl/", "--tracker", ServiceBaseUrl() + "announce", "--socket",
+                 QStringList({"--download-dir", "/srv/dl/", "--state-dir", f.home.file("terminal"), "--tracker",
+                              ServiceBaseUrl() + "announce", "--socket",
                               f.fake.terminal.socketPath()}));
     }
 

@@ -16,15 +16,21 @@
 
 TerminalProcess::TerminalProcess(const QString &tracker, const QStringList &extra)
 {
-    m_arguments = QStringList{"--download-dir", downloadDir(), "--socket", socketPath(), "--loopback-only",
-                              "--no-dht", "--no-lsd", "--no-pex"};
+    m_arguments = QStringList{"--download-dir", downloadDir(), "--state-dir", stateDir(), "--socket", socketPath(),
+                              "--loopback-only", "--no-dht", "--no-lsd", "--no-pex"};
     if (!tracker.isEmpty())
         m_arguments << "--tracker" << tracker;
     m_arguments += extra;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    start();
+}
+
+bool TerminalProcess::start()
+{
     m_process.start(QStringLiteral(TERMINAL_PROGRAM), m_arguments);
     static const QRegularExpression ready(QStringLiteral("zorbidud-terminal ready"));
     m_ready = WaitForOutput(m_process, ready, 10000).hasMatch();
+    return m_ready;
 }
 
 TerminalProcess::~TerminalProcess()

@@ -6,14 +6,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// The terminal program run for one test: its own download folder and control socket,
-// peers on loopback only, no DHT, LSD or peer exchange.
+// The terminal program run for one test: its own download folder, state folder and control
+// socket, peers on loopback only, no DHT, LSD or peer exchange.
 class TerminalProcess
 {
 public:
     TerminalProcess(const QString &tracker, const QStringList &extra = {});
     ~TerminalProcess();
 
+    // Starts the program (again, over the same folders, once it ended); true once it is ready.
+    bool start();
     // True once it printed its ready line.
     bool isReady() const { return m_ready; }
     // Sends one request over the control socket and waits for the answer ({} on failure).
@@ -27,6 +29,7 @@ public:
 
     QString downloadDir() const { return m_folder.filePath(QStringLiteral("downloads")); }
     QString socketPath() const { return m_folder.filePath(QStringLiteral("control.sock")); }
+    QString stateDir() const { return m_folder.filePath(QStringLiteral("state")); }
     QStringList arguments() const { return m_arguments; }
     QProcess &process() { return m_process; }
 

@@ -1,0 +1,85 @@
+#include "terminal/ResumeStore.h"
+
+#include <libtorrent/bdecode.hpp>
+#include <libtorrent/bencode.hpp>
+#include <libtorrent/read_resume_data.hpp>
+#include <libtorrent/write_resume_data.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <iterator>
+
+namespace {
+const char AddressKey[] = "zorbidud-address";
+const char PlayKey[] = "zorbidud-play";
+// A resume file holds a small torrent description and one bit per piece.
+constexpr qint64 MaxResumeBytes = 16 * 1024 * 1024;
+}
+
+ResumeStore::ResumeStore(const QString &folder)
+    : m_folder(folder.isEmpty() ? QString() : QDir(folder).absolutePath())
+{
+}
+
+QString ResumeStore::fileOf(const QByteArray &infoHash) const
+{
+    return QDir(m_folder).filePath(QString::fromLatin1(infoHash.toLower()) + QStringLiteral(".resume"));
+}
+
+void ResumeStore::save(const QvodAddress &address, bool play, const lt::add_torrent_params &params) const
+{
+    if (!isEnabled() || !address.valid || !QDir().mkpath(m_folder))
+        return;
+    lt::entry data = lt::write_resume_data(params);
+    data[AddressKey] = address.text.toStdString();
+    data[PlayKey] = play ? 1 : 0;
+    std::vector<char> bytes;
+    lt::bencode(std::back_inserter(bytes), data);
+    QSaveFile file(fileOf(address.infoHash));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()))
+        file.commit();
+}
+
+void ResumeStore::forget(const QByteArray &infoHash) const
+{
+    if (isEnabled())
+        QFile::remove(fileOf(infoHash));
+}
+
+QList<ResumeStore::Saved> ResumeStore::load(const QString &saveFolder) const
+{
+    QList<Saved> media;
+    if (!isEnabled())
+        return media;
+    const QDir folder(m_folder);
+    for (const QString &name : folder.entryList({QStringLiteral("*.resume")}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (file.size() > MaxResumeBytes || !file.open(QIODevice::ReadOnly)) {
+            file.remove();
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        file.close();
+        lt::error_code ec;
+        const lt::bdecode_node node = lt::bdecode({bytes.constData(), int(bytes.size())}, ec);
+        Saved saved;
+        if (!ec && node.type() == lt::bdecode_node::dict_t) {
+            saved.address = QvodAddress::parse(QString::fromStdString(std::string(node.dict_find_string_value(AddressKey))));
+            saved.play = node.dict_find_int_value(PlayKey, 0) != 0;
+            saved.params = lt::read_resume_data(node, ec);
+        }
+        const QByteArray hash = QByteArray(reinterpret_cast<const char *>(saved.params.info_hashes.v1.data()),
+                                           int(saved.params.info_hashes.v1.size())).toHex();
+        if (ec || !saved.address.valid || hash != saved.address.infoHash
+            || name != QString::fromLatin1(hash) + QStringLiteral(".resume")) {
+            file.remove();
+            continue;
+        }
+        // Media of another download folder stay kept for when that folder is used again.
+        if (QDir(QString::fromStdString(saved.params.save_path)).absolutePath() == QDir(saveFolder).absolutePath())
+            media << saved;
+    }
+    return media;
+}
