@@ -3,9 +3,11 @@
 #include "DevToolsClient.h"
 #include "app/BA1.h"
 #include "platform/WebView.h"
+#include "terminal/protocol/TerminalProtocol.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -106,4 +108,21 @@ QVariant PageValue(BA1 &window, int view, const QString &script, int timeout)
     engineView->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
     (void)QTest::qWaitFor([&] { return answer->has_value(); }, timeout);
     return answer->value_or(QVariant());
+}
+
+QJsonObject AskTerminal(const QJsonObject &request)
+{
+    QLocalSocket socket;
+    socket.connectToServer(TerminalProtocol::defaultSocketPath());
+    if (!socket.waitForConnected(500))
+        return {};
+    socket.write(TerminalProtocol::encodeFrame(request));
+    TerminalProtocol::FrameReader reader;
+    QJsonObject answer;
+    while (socket.waitForReadyRead(2000)) {
+        reader.feed(socket.readAll());
+        if (reader.take(answer))
+            return answer;
+    }
+    return {};
 }

@@ -4,6 +4,8 @@
 #include "app/Startup.h"
 #include "platform/doubles/FakeServices.h"
 
+#include <QJsonObject>
+
 #include <memory>
 
 class BA1;
@@ -32,6 +34,10 @@ struct RealWindow {
 // The test's copies of the client and its terminal live in a private runtime folder, and a
 // terminal left running is asked to end when the test program does.
 void PrepareEndToEndTest();
+
+// The answer of the test's terminal (on the default control socket) to one request ({} when
+// none answers).
+QJsonObject AskTerminal(const QJsonObject &request);
 
 // Clicks the first element the selector finds in the page a view shows, as a user would;
 // false when no such element appeared within 20 s.

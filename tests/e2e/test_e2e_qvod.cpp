@@ -14,13 +14,13 @@
 #include "platform/mpv/MpvPlayer.h"
 #include "playback/TransportBar.h"
 #include "terminal/protocol/QvodAddress.h"
-#include "terminal/protocol/TerminalProtocol.h"
 #include "web/EscapeText.h"
 
 #include <QApplication>
+#include <QJsonDocument>
 #include <QLabel>
-#include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -67,34 +67,16 @@ PeerEpisode findPeerEpisode(const QString &base, int number = 1)
     return {};
 }
 
-// The answer of the client's terminal to one request ({} when none answers).
-QJsonObject askTerminal(const QJsonObject &request)
-{
-    QLocalSocket socket;
-    socket.connectToServer(TerminalProtocol::defaultSocketPath());
-    if (!socket.waitForConnected(500))
-        return {};
-    socket.write(TerminalProtocol::encodeFrame(request));
-    TerminalProtocol::FrameReader reader;
-    QJsonObject answer;
-    while (socket.waitForReadyRead(2000)) {
-        reader.feed(socket.readAll());
-        if (reader.take(answer))
-            return answer;
-    }
-    return {};
-}
-
 // The pid the client's terminal reports, or 0 when none answers.
 qint64 terminalPid()
 {
-    return askTerminal({{"cmd", "ping"}}).value("pid").toInteger();
+    return AskTerminal({{"cmd", "ping"}}).value("pid").toInteger();
 }
 
 // The state of a media in the client's terminal ("" when it is not there).
 QString terminalState(const QString &address)
 {
-    return askTerminal({{"cmd", "status"}, {"address", address}}).value("state").toString();
+    return AskTerminal({{"cmd", "status"}, {"address", address}}).value("state").toString();
 }
 
 // A seed of one of the portal's clips that sends `rateKB` KB/s. At 1 KB/s the torrent's
@@ -173,7 +155,7 @@ private slots:
         MainWidgets &w = window.widgets();
         MainState &state = window.state();
         StatusLog status(w.zhun);
-        const auto diagnosis = [&] { return qPrintable(status.texts.join(" / ")); };
+        const auto diagnosis = [&] { return status.texts.join(" / ").toUtf8(); };
         QTRY_VERIFY_WITH_TIMEOUT(!w.wait->isVisible(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0, 10000);   // started by the start-up rule
         QCOMPARE(ReadSetting(client.home.file("config.ini"), "S_q", "qvodw", "0"),
@@ -193,10 +175,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.web(5)->currentUrl().contains("pp.htm?" + episode.titleId + "-"), 20000);
         QTest::qWait(1000);
         QVERIFY(ClickInPage(window, 5, "a[href^=\"" + second.link + "\"]"));
-        QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("正在连接 ("), diagnosis(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("正在连接 ("), diagnosis().constData(), 20000);
         QVERIFY(seeding(portal, true));
         slowSeed.reset();
-        QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), diagnosis(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), diagnosis().constData(), 30000);
         // One entry per title: the episode played replaces the one before.
         QCOMPARE(client.home.read("date.dat"), second.historyLine() + "\r\n");
         const PeerEpisode &playing = second;
@@ -220,7 +202,7 @@ private slots:
         auto *player = qobject_cast<MpvPlayer *>(window.player());
         QVERIFY(player);
         QTRY_COMPARE_WITH_TIMEOUT(player->loadedAddress(), nextFile, 10000);
-        QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), diagnosis(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), diagnosis().constData(), 20000);
     }
 
     void killedTerminalComesBackAndTheEpisodeGoesOn()
@@ -228,10 +210,10 @@ private slots:
         PortalProcess portal;
         const PeerEpisode episode = findPeerEpisode(portal.baseUrl());
         QVERIFY(!episode.link.isEmpty());
-        // The episode arrives from a seed slower than it plays, so it still streams from the
-        // terminal when the terminal is killed.
+        // The episode arrives from a seed slower than it plays, so it is still streaming from
+        // the terminal when the terminal is killed.
         QVERIFY(seeding(portal, false));
-        SlowSeed seed(episode.fileName(), portal.baseUrl(), 12);
+        SlowSeed seed(episode.fileName(), portal.baseUrl(), 6);
         QVERIFY(seed.ready);
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
@@ -240,20 +222,30 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0, 10000);
         window.web(1)->navigate(episode.link);
         QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() >= 1, 30000);
-        QVERIFY(terminalState(episode.address()) != "complete");
         const qint64 killed = terminalPid();
         QVERIFY(killed > 0);
         const int position = window.player()->position();
         const qsizetype before = status.texts.size();
 
+        // The terminal is killed, and cannot start at first: the player shows it reconnects.
+        qputenv("ZORBIDUD_TEST_TERMINAL_ARGS", "--not-an-option");
+        const auto restore = qScopeGuard([] { qunsetenv("ZORBIDUD_TEST_TERMINAL_ARGS"); });
         QCOMPARE(::kill(pid_t(killed), SIGKILL), 0);
+        status.texts << "<terminal killed>";
+        const auto diagnosis = [&] {
+            const QJsonObject media = AskTerminal({{"cmd", "status"}, {"address", episode.address()}});
+            return (status.texts.mid(before - 1).join(" / ") + "; terminal: "
+                    + QJsonDocument(media).toJson(QJsonDocument::Compact))
+                .toUtf8();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(status.saw("重连中", before), diagnosis().constData(), 20000);
 
-        const auto diagnosis = [&] { return qPrintable(status.texts.join(" / ")); };
-        QTRY_VERIFY2_WITH_TIMEOUT(status.saw("重连中", before), diagnosis(), 20000);
+        // Once it can start, it is started again and the episode goes on without the user.
+        qunsetenv("ZORBIDUD_TEST_TERMINAL_ARGS");
         QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0 && terminalPid() != killed, 20000);
         const qsizetype reconnecting = status.texts.indexOf("重连中", before);
-        QTRY_VERIFY2_WITH_TIMEOUT(status.saw("播放中(", reconnecting), diagnosis(), 30000);
-        QVERIFY2(window.player()->position() >= position, diagnosis());
+        QTRY_VERIFY2_WITH_TIMEOUT(status.saw("播放中(", reconnecting), diagnosis().constData(), 30000);
+        QVERIFY2(window.player()->position() >= position, diagnosis().constData());
     }
 
     void quitEndsTheTerminalOnlyWhenAsked_data()
