@@ -11,10 +11,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-PortalProcess::PortalProcess(const QStringList &options, int port)
+PortalProcess::PortalProcess(const QStringList &options, int port, const QString &data)
 {
     m_process.setProgram(QStringLiteral(ZORB_PORTAL_PROGRAM));
-    m_process.setArguments(QStringList{"--port", QString::number(port), "--data", QStringLiteral(ZORB_PORTAL_DATA),
+    m_process.setArguments(QStringList{"--port", QString::number(port), "--data",
+                                       data.isEmpty() ? QStringLiteral(ZORB_PORTAL_DATA) : data,
                                        "--log", m_logFolder.filePath("requests.log")}
                            + options);
     m_process.setProcessChannelMode(QProcess::MergedChannels);

@@ -9,8 +9,8 @@ class PortalProcess
 {
 public:
     // Starts the portal with extra options (e.g. "--control", "h.asp=fail") on a free port,
-    // or on `port`; waits until it listens.
-    explicit PortalProcess(const QStringList &options = {}, int port = 0);
+    // or on `port`, over the generated clips or the data folder `data`; waits until it listens.
+    explicit PortalProcess(const QStringList &options = {}, int port = 0, const QString &data = QString());
     ~PortalProcess();
 
     bool isReady() const { return !m_baseUrl.isEmpty(); }
