@@ -59,6 +59,9 @@ public:
     virtual void setMute(bool mute) = 0;
     // Enters full screen; Esc or a double-click returns.
     virtual void setFullScreen(bool fullScreen) = 0;
+    // Hides the video while the window covers it with its placeholder (nothing drawn by the
+    // window can lie over the video itself), or shows it again; in full screen it shows.
+    virtual void setVideoCovered(bool covered) = 0;
     // Volume in percent 0..100; writes outside are clamped, the value read back is the truth.
     virtual int volume() const = 0;
     virtual void setVolume(int percent) = 0;

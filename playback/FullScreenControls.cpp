@@ -3,6 +3,7 @@
 #include "platform/PlayerControl.h"
 #include "playback/PlayTime.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,9 +36,15 @@ FullScreenControls::FullScreenControls(PlayerControl &player, std::function<void
 {
     m_bar = new QWidget(m_video);
     m_bar->setObjectName(QStringLiteral("fullScreenBar"));
+    // The video may lie in a native window of its own: over it only another native window
+    // shows. Qt would make the bar's neighbours and ancestors native with it; they stay as
+    // they are.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    m_bar->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    m_bar->setAttribute(Qt::WA_NativeWindow);
     m_bar->setAttribute(Qt::WA_StyledBackground);
     m_bar->setStyleSheet(QStringLiteral(
-        "#fullScreenBar { background: rgba(0, 0, 0, 170); }"
+        "#fullScreenBar { background: rgb(24, 24, 24); }"
         "QToolButton, QLabel { color: white; font-size: 14px; padding: 2px 8px; }"));
     m_play = button(m_bar, QString(), QString());
     m_seek = new QSlider(Qt::Horizontal, m_bar);

@@ -1,5 +1,6 @@
 #include "playback/VideoCover.h"
 
+#include "platform/PlayerControl.h"
 #include "shell/MainWidgets.h"
 
 #include <QWidget>
@@ -9,4 +10,5 @@ void ShowVideo(MainWidgets &w, bool show)
     w.bo_ad->setVisible(!show);
     if (!show)
         w.bo_ad->raise();
+    w.player->setVideoCovered(!show);
 }

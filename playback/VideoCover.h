@@ -3,5 +3,5 @@
 struct MainWidgets;
 
 // Shows the video, or covers it with the placeholder picture whenever nothing plays.
-// The video surface itself stays in place under the cover, so the player can always draw.
+// The player's widget stays in place under the cover, only its picture hides.
 void ShowVideo(MainWidgets &w, bool show);

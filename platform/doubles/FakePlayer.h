@@ -27,6 +27,7 @@ public:
     void stop() override { calls << "stop"; state = Stopped; }
     void setMute(bool mute) override { muted = mute; calls << (mute ? "mute" : "unmute"); }
     void setFullScreen(bool fullScreen) override { calls << (fullScreen ? "fullscreen" : "window"); }
+    void setVideoCovered(bool covered) override { videoCovered = covered; }
     int volume() const override { return vol; }
     void setVolume(int percent) override { vol = qBound(0, percent, 100); }
     int duration() const override { return length; }
@@ -65,6 +66,7 @@ public:
     int progress = 0;
     int bitRate = 0;
     bool muted = false;
+    bool videoCovered = false;
     bool video = true;     // false: the media is sound alone
     bool accepts = true;   // false: the player refuses every media
 

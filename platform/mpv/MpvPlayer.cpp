@@ -26,7 +26,7 @@ namespace {
 // Every libmpv property the player follows, and where its value goes.
 enum Observed : uint64_t {
     IdleActive = 1, CoreIdle, Pause, PausedForCache, EofReached, Seeking, Duration, TimePos, VideoTrack, CoverPicture,
-    Volume, Mute
+    Volume, Mute, DroppedFrames, DecoderDroppedFrames
 };
 
 struct ObservedProperty {
@@ -50,6 +50,13 @@ const ObservedProperty ObservedProperties[] = {
     {Mute, "mute", MPV_FORMAT_FLAG},
 };
 
+// Frames the video output or the decoder dropped, followed only while the player's moments
+// are logged (PlayerEventLog), for benchmarks.
+const ObservedProperty FrameProperties[] = {
+    {DroppedFrames, "frame-drop-count", MPV_FORMAT_INT64},
+    {DecoderDroppedFrames, "decoder-frame-drop-count", MPV_FORMAT_INT64},
+};
+
 // Size in bytes of a file named by its own bytes (0 when it cannot be read).
 qint64 FileSize(const QString &path)
 {
@@ -71,8 +78,11 @@ MpvPlayer::MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, TerminalLin
     m_streams.install(m_mpv);
     for (const ObservedProperty &p : ObservedProperties)
         mpv_observe_property(m_mpv, p.id, p.name, p.format);
+    if (PlayerEventLog().isInfoEnabled())
+        for (const ObservedProperty &p : FrameProperties)
+            mpv_observe_property(m_mpv, p.id, p.name, p.format);
     connect(m_video, &MpvVideoWidget::leaveFullScreenRequested, this, &MpvPlayer::leaveFullScreen);
-    connect(m_video, &MpvVideoWidget::renderContextReady, this, &MpvPlayer::startPendingLoad);
+    connect(m_video, &MpvVideoWidget::surfaceReady, this, &MpvPlayer::startPendingLoad);
     mpv_set_wakeup_callback(m_mpv, wakeUp, this);
 }
 
@@ -80,9 +90,9 @@ MpvPlayer::~MpvPlayer()
 {
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
     delete m_adjust;
-    delete m_video;  // frees the render context, which must go before the core
     delete m_cache;  // ends the downloads, so that reads waiting in libmpv return
     mpv_terminate_destroy(m_mpv);
+    delete m_video;  // after the core, whose video output draws in its window
 }
 
 QWidget *MpvPlayer::widget()
@@ -196,7 +206,7 @@ void MpvPlayer::openQvodSource(bool again)
 void MpvPlayer::startPendingLoad()
 {
     // Without its surface libmpv cannot open the video output and drops the media.
-    if (m_pendingLoad.isEmpty() || !m_video->hasRenderContext())
+    if (m_pendingLoad.isEmpty() || !m_video->hasSurface())
         return;
     const QByteArray file = std::exchange(m_pendingLoad, QByteArray());
     const int start = std::exchange(m_pendingStart, 0);
@@ -281,6 +291,11 @@ void MpvPlayer::setFullScreen(bool fullScreen)
     m_video->showFullScreen();
     m_video->activateWindow();
     m_video->setFocus();
+}
+
+void MpvPlayer::setVideoCovered(bool covered)
+{
+    m_video->setCovered(covered);
 }
 
 void MpvPlayer::leaveFullScreen()
@@ -457,6 +472,11 @@ void MpvPlayer::handleEvent(const mpv_event &event)
                 m_volume = number;
             break;
         case Mute: m_muted = flag; break;
+        case DroppedFrames:
+        case DecoderDroppedFrames:
+            if (p->format == MPV_FORMAT_INT64)
+                qCInfo(PlayerEventLog, "%s %lld", p->name, static_cast<long long>(*static_cast<int64_t *>(p->data)));
+            break;
         case TimePos:
             m_position = number;
             if (p->format == MPV_FORMAT_DOUBLE && m_facts.session == Session::Loaded)

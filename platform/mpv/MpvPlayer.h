@@ -37,6 +37,7 @@ public:
     void stop() override;
     void setMute(bool mute) override;
     void setFullScreen(bool fullScreen) override;
+    void setVideoCovered(bool covered) override;
     int volume() const override;
     void setVolume(int percent) override;
     int duration() const override;
@@ -76,8 +77,7 @@ private:
     void handleEvent(const mpv_event &event);
     void leaveFullScreen();
     void command(std::initializer_list<const char *> args, quint64 tag = 0);
-    // Sets a yes/no property without waiting for libmpv: this thread also draws the video,
-    // which libmpv may be waiting for.
+    // Sets a yes/no property without waiting for libmpv.
     void setFlag(const char *name, bool on);
     void takeLoadAnswer(const mpv_event &event);
 

@@ -13,12 +13,16 @@
 
 namespace {
 
-// Options of every core: render API output, no user configuration, scripts or key
-// bindings, no following of references inside media files (playlists, edit lists), the
-// file kept open at its end, a bounded read-ahead that pauses when data runs short, and
-// the subtitle files named as a local media file loaded with it.
+// Options of every core: its own OpenGL video output on X11 (software scaling where
+// OpenGL fails) in the window the player gives it, no user configuration, scripts, key
+// bindings or pointer handling (the player's widget takes the input and keeps the pointer;
+// keeping the screen on is the client's business), no following of references inside
+// media files (playlists, edit lists), the file kept open at its end, a bounded read-ahead
+// that pauses when data runs short, and the subtitle files named as a local media file
+// loaded with it.
 const char *const CoreOptions[][2] = {
-    {"vo", "libmpv"},
+    {"vo", "gpu,x11"},
+    {"gpu-context", "x11egl"},
     {"hwdec", "no"},
     {"gpu-hwdec-interop", "no"},
     {"config", "no"},
@@ -28,6 +32,9 @@ const char *const CoreOptions[][2] = {
     {"osc", "no"},
     {"input-default-bindings", "no"},
     {"input-vo-keyboard", "no"},
+    {"input-cursor", "no"},
+    {"cursor-autohide", "no"},
+    {"stop-screensaver", "no"},
     {"access-references", "no"},
     {"load-unsafe-playlists", "no"},
     {"idle", "yes"},

@@ -1,104 +1,169 @@
 #include "platform/mpv/MpvVideoWidget.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPlatformSurfaceEvent>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
-#include <mpv/render_gl.h>
+#include <mpv/client.h>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
 
 namespace {
 
-void *procAddress(void *, const char *name)
+xcb_connection_t *x11Connection()
 {
-    QOpenGLContext *context = QOpenGLContext::currentContext();
-    return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
 }
 
-void onRenderUpdate(void *widget)
+const xcb_screen_t *firstScreen(xcb_connection_t *connection)
 {
-    QMetaObject::invokeMethod(static_cast<MpvVideoWidget *>(widget), "takeFrame", Qt::QueuedConnection);
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+}
+
+// Makes an X window let every click and pointer move through to the window beneath,
+// together with its children. (Qt's own Qt::WindowTransparentForInput would also take
+// over the layout of the window's children and keep libmpv's window from showing.)
+void letInputThrough(xcb_connection_t *connection, xcb_window_t window)
+{
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
+                         0, nullptr);
 }
 
 } // namespace
 
-MpvVideoWidget::MpvVideoWidget(mpv_handle *mpv, QWidget *parent) : QOpenGLWidget(parent), m_mpv(mpv)
+MpvVideoWidget::MpvVideoWidget(mpv_handle *mpv, QWidget *parent)
+    : QWidget(parent), m_mpv(mpv), m_place(new QWindow)
 {
     setObjectName(QStringLiteral("QvodC"));
     setFocusPolicy(Qt::StrongFocus);
+    // Black before the first frame and while covered, as libmpv draws around the picture.
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+
+    m_placeHolder = QWidget::createWindowContainer(m_place, this);
+    m_placeHolder->setObjectName(QStringLiteral("videoSurface"));
+    m_placeHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_placeHolder->setFocusPolicy(Qt::NoFocus);
+    m_place->installEventFilter(this);
+
+    // The window composes with OpenGL from the start, as it will anyway once its web
+    // views show: switching later would make it again, with every native window inside.
+    // A texture widget that never shows is what tells Qt so.
+    if (parent)
+        (new QOpenGLWidget(parent))->hide();
 }
 
 MpvVideoWidget::~MpvVideoWidget()
 {
-    releaseRenderContext();
-}
-
-void MpvVideoWidget::releaseRenderContext()
-{
-    if (!m_render)
-        return;
-    makeCurrent();
-    freeRenderContext();
-    doneCurrent();
-}
-
-void MpvVideoWidget::initializeGL()
-{
-    // The context goes away when the widget changes its top-level window (full screen).
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &MpvVideoWidget::releaseRenderContext,
-            Qt::UniqueConnection);
-
-    mpv_opengl_init_params gl{procAddress, nullptr};
-    const char *api = MPV_RENDER_API_TYPE_OPENGL;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(api)},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    if (mpv_render_context_create(&m_render, m_mpv, params) < 0) {
-        m_render = nullptr;
-        qWarning("libmpv: no OpenGL render context; the video stays black");
-        return;
+    // The player ends libmpv's video output before it deletes this widget.
+    if (xcb_connection_t *connection = m_videoWindow ? x11Connection() : nullptr) {
+        xcb_destroy_window(connection, m_videoWindow);
+        xcb_flush(connection);
     }
-    mpv_render_context_set_update_callback(m_render, onRenderUpdate, this);
-    emit renderContextReady();
 }
 
-void MpvVideoWidget::paintGL()
+void MpvVideoWidget::showEvent(QShowEvent *event)
 {
-    if (!m_render)
-        return;
-    const qreal ratio = devicePixelRatioF();
-    mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio), 0};
-    int flipY = 1;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    mpv_render_context_render(m_render, params);
+    QWidget::showEvent(event);
+    if (!m_surfaceReady)
+        handOverSurface();
+    showSurfaceUnlessCovered();
+    // Moved into another window, the video lies on top: its place is under the native
+    // widgets shown over it (the full-screen controls).
+    m_place->lower();
 }
 
-void MpvVideoWidget::takeFrame()
+void MpvVideoWidget::handOverSurface()
 {
-    const QWindow *window = this->window()->windowHandle();
-    if (isVisible() && !visibleRegion().isEmpty() && window && window->isExposed()) {
-        update();  // drawn at the next paint
-        return;
+    m_placeHolder->setGeometry(rect());
+    m_place->winId();
+    xcb_connection_t *connection = x11Connection();
+    if (connection) {
+        m_videoWindow = xcb_generate_id(connection);
+        const uint32_t background = firstScreen(connection)->black_pixel;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_videoWindow, xcb_window_t(m_place->winId()), 0, 0, 1, 1,
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, &background);
+        placeVideoWindow();
     }
-    // Covered (the cover picture between two media), hidden or minimised, the surface gets
-    // no paint, while libmpv waits for each frame to be taken before it goes on, so that a
-    // media started meanwhile would start late: the frame is taken without drawing it.
-    if (!m_render || !context())
-        return;
-    makeCurrent();
-    int skip = 1, block = 0;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
-        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    mpv_render_context_render(m_render, params);
-    doneCurrent();
+    int64_t wid = m_videoWindow;
+    if (!connection || mpv_set_property(m_mpv, "wid", MPV_FORMAT_INT64, &wid) < 0) {
+        // Without a window to draw in, libmpv would open one of its own: sound only.
+        qWarning("libmpv: the video needs an X11 display; sound only");
+        mpv_set_property_string(m_mpv, "vo", "null");
+    }
+    m_surfaceReady = true;
+    emit surfaceReady();
+}
+
+bool MpvVideoWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_place && m_videoWindow) {
+        if (event->type() == QEvent::PlatformSurface) {
+            if (static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+                putVideoWindowAside();
+            else
+                placeVideoWindow();
+        } else if (event->type() == QEvent::Resize) {
+            fitVideoWindow();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MpvVideoWidget::placeVideoWindow()
+{
+    xcb_connection_t *connection = x11Connection();
+    const xcb_window_t place = xcb_window_t(m_place->winId());
+    letInputThrough(connection, place);
+    letInputThrough(connection, m_videoWindow);
+    xcb_reparent_window(connection, m_videoWindow, place, 0, 0);
+    fitVideoWindow();
+    xcb_map_window(connection, m_videoWindow);
+    xcb_flush(connection);
+}
+
+void MpvVideoWidget::putVideoWindowAside()
+{
+    // The window it lies in goes away, and its children with it: libmpv's own window must
+    // not, so the video's window waits under the root window, hidden.
+    xcb_connection_t *connection = x11Connection();
+    xcb_unmap_window(connection, m_videoWindow);
+    xcb_reparent_window(connection, m_videoWindow, firstScreen(connection)->root, 0, 0);
+    xcb_flush(connection);
+}
+
+void MpvVideoWidget::fitVideoWindow()
+{
+    xcb_connection_t *connection = x11Connection();
+    const qreal ratio = m_place->devicePixelRatio();
+    const uint32_t size[] = {uint32_t(qMax(1, qRound(m_place->width() * ratio))),
+                             uint32_t(qMax(1, qRound(m_place->height() * ratio)))};
+    xcb_configure_window(connection, m_videoWindow, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(connection);
+}
+
+void MpvVideoWidget::setCovered(bool covered)
+{
+    m_covered = covered;
+    showSurfaceUnlessCovered();
+}
+
+void MpvVideoWidget::showSurfaceUnlessCovered()
+{
+    m_placeHolder->setVisible(!m_covered || isWindow());
+}
+
+void MpvVideoWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_placeHolder->setGeometry(rect());
 }
 
 void MpvVideoWidget::keyPressEvent(QKeyEvent *event)
@@ -107,7 +172,7 @@ void MpvVideoWidget::keyPressEvent(QKeyEvent *event)
         emit leaveFullScreenRequested();
         return;
     }
-    QOpenGLWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event);
 }
 
 void MpvVideoWidget::mouseDoubleClickEvent(QMouseEvent *event)
@@ -116,13 +181,5 @@ void MpvVideoWidget::mouseDoubleClickEvent(QMouseEvent *event)
         emit leaveFullScreenRequested();
         return;
     }
-    QOpenGLWidget::mouseDoubleClickEvent(event);
-}
-
-void MpvVideoWidget::freeRenderContext()
-{
-    if (!m_render)
-        return;
-    mpv_render_context_free(m_render);
-    m_render = nullptr;
+    QWidget::mouseDoubleClickEvent(event);
 }

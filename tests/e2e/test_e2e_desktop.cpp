@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 
@@ -67,6 +68,13 @@ bool doubleClickScreen(const QPoint &global)
 bool movePointer(const QPoint &global)
 {
     return QProcess::execute("xdotool", {"mousemove", QString::number(global.x()), QString::number(global.y())}) == 0;
+}
+
+// What the display shows at a point of the screen (the video and whatever lies over it
+// are drawn by libmpv and by Qt in windows of their own: only the display has both).
+QColor shownAt(const QPoint &global)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
 }
 
 QPoint centreOf(const QWidget *widget)
@@ -195,6 +203,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 5000);
         QCOMPARE(bar->geometry().bottom(), video->height() - 1);
         QCOMPARE(bar->width(), video->width());
+        // It shows over the video: its own dark ground at its left end, not the picture.
+        const QPoint barGround = bar->mapToGlobal(QPoint(3, bar->height() / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(shownAt(barGround), QColor(24, 24, 24), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), FullScreenControls::HideAfterMs + 3000);
 
         // Play/pause and the way back, clicked where they show.
@@ -218,6 +229,42 @@ private slots:
         QTest::qWait(500);  // not one long quadruple click
         QVERIFY(doubleClickScreen(centreOf(video)));
         QTRY_VERIFY_WITH_TIMEOUT(!video->isWindow(), 10000);
+    }
+
+    void thePlaceholderHidesTheVideoOnTheDisplay()
+    {
+        PortalProcess portal;
+        RealWindow client(portal.baseUrl(), NoTerminalAtStart);
+        BA1 &window = client.window();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        client.dialogs.fileToChoose = PortalProcess::firstClip(".mp4");
+        window.transport().bo_but_Click(4);
+        QTRY_VERIFY2_WITH_TIMEOUT(window.widgets().zhun->text().startsWith("播放中("), qPrintable(stateText(window)), 20000);
+        QWidget *video = window.player()->widget();
+        QTRY_VERIFY_WITH_TIMEOUT(TestMedia::shownPictureShare(video) > 0.5, 10000);
+
+        // Paused, the placeholder shows where the video was, as Qt draws it.
+        window.transport().bo_but_Click(0);
+        QWidget *cover = window.widgets().bo_ad;
+        QTRY_VERIFY_WITH_TIMEOUT(cover->isVisible(), 5000);
+        const QImage drawn = cover->grab().toImage();
+        const QPoint corner = cover->mapToGlobal(QPoint(0, 0));
+        const auto shownLikeDrawn = [&] {
+            const QImage shown =
+                cover->screen()->grabWindow(0, corner.x(), corner.y(), cover->width(), cover->height()).toImage();
+            int same = 0;
+            int all = 0;
+            for (int y = 0; y < drawn.height(); y += 5)
+                for (int x = 0; x < drawn.width(); x += 5, ++all)
+                    same += shown.pixelColor(x, y) == drawn.pixelColor(x, y);
+            return same > all * 95 / 100;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownLikeDrawn(), 5000);
+
+        // Playing again, the picture is back.
+        window.transport().bo_but_Click(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!cover->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(TestMedia::shownPictureShare(video) > 0.5, 10000);
     }
 
     void placeAndVolumeComeBackAfterARestart()

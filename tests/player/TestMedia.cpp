@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -51,4 +55,21 @@ QString TestMedia::makeTwoAudioMkv(const QString &folder)
                 "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "32k",
                 "-metadata:s:a:0", "language=chi", "-metadata:s:a:0", "title=国语",
                 "-metadata:s:a:1", "language=eng", "-metadata:s:a:1", "title=English"});
+}
+
+double TestMedia::shownPictureShare(const QWidget *widget)
+{
+    const QPoint corner = widget->mapToGlobal(QPoint(0, 0));
+    const QImage shot = widget->screen()
+                            ->grabWindow(0, corner.x(), corner.y(), widget->width(), widget->height())
+                            .toImage();
+    int picture = 0;
+    int all = 0;
+    for (int y = 0; y < shot.height(); y += 4) {
+        for (int x = 0; x < shot.width(); x += 4, ++all) {
+            const QColor c = shot.pixelColor(x, y);
+            picture += qMax(c.red(), qMax(c.green(), c.blue())) > 40;
+        }
+    }
+    return all ? double(picture) / all : 0;
 }

@@ -73,6 +73,8 @@ private slots:
         // What the display shows at the centre of the screen is the video's window.
         WmKit::movePointer(screen.center());
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::widgetAt(screen.center()), video, 20000);
+        // And it shows the picture, over the whole screen.
+        QTRY_VERIFY_WITH_TIMEOUT(TestMedia::shownPictureShare(video) > 0.6, 20000);
 
         if (how == "Esc") {
             QTRY_VERIFY_WITH_TIMEOUT(video->hasFocus(), 20000);
@@ -84,6 +86,8 @@ private slots:
         QCOMPARE(video->parentWidget(), &window);
         QCOMPARE(video->geometry(), QRect(10, 10, 320, 200));
         QVERIFY(video->isVisible());
+        // Back in its window, the video is still drawn there.
+        QTRY_VERIFY_WITH_TIMEOUT(TestMedia::shownPictureShare(video) > 0.6, 20000);
         QVERIFY(player->playState() == PlayerControl::Playing || player->playState() == PlayerControl::Ended);
         delete player;
     }

@@ -88,6 +88,7 @@ private slots:
     void localFilePointingElsewhereDoesNotPlay();
     void videoAdjustPanelChangesTheVideo();
     void fullScreenReturnsOnEsc();
+    void videoShowsOnTheDisplayUnlessCovered();
     void tracksAreListedChosenAndKeptForTheFile();
 
 private:
@@ -556,6 +557,23 @@ void TestMpvPlayer::fullScreenReturnsOnEsc()
     QCOMPARE(m_player->playState(), int(PlayerControl::Playing));
 }
 
+void TestMpvPlayer::videoShowsOnTheDisplayUnlessCovered()
+{
+    QWidget *video = m_player->widget();
+    m_player->setMediaUrl(m_h264);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(TestMedia::shownPictureShare(video) > 0.6,
+                              qPrintable(QString::number(TestMedia::shownPictureShare(video))), 10000);
+    // Under the window's placeholder the picture hides; the widget stays where it was.
+    m_player->setVideoCovered(true);
+    QTRY_VERIFY2_WITH_TIMEOUT(TestMedia::shownPictureShare(video) < 0.02,
+                              qPrintable(QString::number(TestMedia::shownPictureShare(video))), 10000);
+    QVERIFY(video->isVisible());
+    QCOMPARE(m_player->playState(), int(PlayerControl::Playing));
+    m_player->setVideoCovered(false);
+    QTRY_VERIFY2_WITH_TIMEOUT(TestMedia::shownPictureShare(video) > 0.6,
+                              qPrintable(QString::number(TestMedia::shownPictureShare(video))), 10000);
+}
 
 namespace {
 
