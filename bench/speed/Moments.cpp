@@ -38,6 +38,14 @@ Moment Moments::find(const QString &what, double since, const QString &media) co
     return {};
 }
 
+Moment Moments::last(const QString &what) const
+{
+    for (auto m = m_list.crbegin(); m != m_list.crend(); ++m)
+        if (m->what == what)
+            return *m;
+    return {};
+}
+
 int Moments::count(const QString &what) const
 {
     int n = 0;

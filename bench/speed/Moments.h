@@ -27,6 +27,8 @@ public:
     void add(const Moment &m) { m_list.append(m); }
     // The first moment `what` after `since` whose media contains `media`; at 0 when none.
     Moment find(const QString &what, double since, const QString &media = QString()) const;
+    // The last moment `what` said so far; at 0 when none.
+    Moment last(const QString &what) const;
     // How often `what` was said.
     int count(const QString &what) const;
     // Each moment on a line, in seconds after `origin`.

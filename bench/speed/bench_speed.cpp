@@ -190,7 +190,12 @@ bool PlayClientClips(const QString &portal, const QString &bus, const QString &c
     }
     Pause(1);
     const auto tree = [&] { return ProcessFigures::tree(client.pid()); };
+    // The player logs libmpv's count of dropped frames whenever it changes; those of the
+    // measured stretch count, as with mpv (the first second overlaps the web views' start).
+    const auto dropped = [&] { return client.moments().last("frame-drop-count").media.toDouble(); };
+    const double droppedBefore = dropped();
     p.playingCpu = CpuOver(tree, PlaySeconds);
+    p.droppedFrames = dropped() - droppedBefore;
     if (!client.pauseFromDesktop())
         Note("  %s\n", "the client's desktop controls did not pause it");
     Pause(2);
@@ -226,8 +231,9 @@ bool PlayMpvClips(const QString &clip, const QStringList &handOffClips, Playback
         return false;
     Pause(1);
     const auto self = [&] { return QList<qint64>{mpv.pid()}; };
+    const double droppedBefore = mpv.property("frame-drop-count").toDouble();
     p.playingCpu = CpuOver(self, PlaySeconds);
-    p.droppedFrames = mpv.property("frame-drop-count").toDouble(-1);
+    p.droppedFrames = mpv.property("frame-drop-count").toDouble() - droppedBefore;
     mpv.send({"set_property", "pause", true});
     Pause(2);
     p.pausedPercent = 100.0 * CpuOver(self, PausedSeconds) / PausedSeconds;
@@ -252,7 +258,7 @@ bool PlayMpvClips(const QString &clip, const QStringList &handOffClips, Playback
 
 void MeasurePlayback(const QString &portal, const QString &bus, const QString &clip, const QStringList &shortClips)
 {
-    std::vector<double> clientCpu, mpvCpu, clientPaused, mpvPaused, clientHandOff, mpvHandOff, mpvDropped;
+    std::vector<double> clientCpu, mpvCpu, clientPaused, mpvPaused, clientHandOff, mpvHandOff, clientDropped, mpvDropped;
     for (int run = 0; run < qMax(1, Runs() - 1); ++run) {
         Playback client, mpv;
         const bool clientOk = PlayClientClips(portal, bus, clip, shortClips, client);
@@ -269,14 +275,16 @@ void MeasurePlayback(const QString &portal, const QString &bus, const QString &c
         mpvPaused.push_back(mpv.pausedPercent);
         clientHandOff.insert(clientHandOff.end(), client.handOffs.begin(), client.handOffs.end());
         mpvHandOff.insert(mpvHandOff.end(), mpv.handOffs.begin(), mpv.handOffs.end());
+        clientDropped.push_back(client.droppedFrames);
         mpvDropped.push_back(mpv.droppedFrames);
         MpvEndToNext.push_back(mpv.endToNext);
     }
     const double cpu = median(clientCpu), mpvC = median(mpvCpu);
-    Table.push_back({QString::asprintf("CPU for %.0f s of 1280x720 playback", PlaySeconds), QString::asprintf("%.1f s", cpu),
-                     QString::asprintf("mpv --vo=gpu %dx%d %.1f s (%.0f dropped)", VideoWidth, VideoHeight, mpvC,
-                                       median(mpvDropped)),
-                     Ratio(cpu / mpvC), "<= 1.1x", Holds(cpu <= 1.1 * mpvC)});
+    const double dropped = median(clientDropped), mpvD = median(mpvDropped);
+    Table.push_back({QString::asprintf("CPU for %.0f s of 1280x720 playback", PlaySeconds),
+                     QString::asprintf("%.1f s (%.0f frames dropped)", cpu, dropped),
+                     QString::asprintf("mpv --vo=gpu %dx%d %.1f s (%.0f dropped)", VideoWidth, VideoHeight, mpvC, mpvD),
+                     Ratio(cpu / mpvC), "<= 1.1x, no more dropped", Holds(cpu <= 1.1 * mpvC && dropped <= mpvD)});
     const double paused = median(clientPaused), mpvP = median(mpvPaused);
     Table.push_back({"CPU while paused (% of a core)", QString::asprintf("%.2f %%", paused),
                      QString::asprintf("mpv paused %.2f %%", mpvP), mpvP > 0 ? Ratio(paused / mpvP) : QString("-"),
