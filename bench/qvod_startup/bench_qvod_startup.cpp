@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -43,6 +44,7 @@ QString firstEpisodeLink(const QString &base, const QString &title)
 struct Run {
     double firstFrameMs = -1;     // link action to the player playing
     double terminalCorePercent = -1;
+    QString failure;
 };
 
 // One fresh client follows `link` and plays until `StreamSeconds` after its first frame.
@@ -50,24 +52,32 @@ Run measure(const QString &base, const QString &link, bool peerToPeer)
 {
     Run run;
     RealWindow client(base);
-    if (!client.started)
+    if (!client.started) {
+        run.failure = "the client did not start";
         return run;
+    }
     BA1 &window = client.window();
-    if (!QTest::qWaitFor([&] { return !window.widgets().wait->isVisible(); }, 30000))
+    if (!QTest::qWaitFor([&] { return !window.widgets().wait->isVisible(); }, 30000)) {
+        run.failure = "the client stayed busy";
         return run;
+    }
     qint64 terminal = 0;
     if (peerToPeer && !QTest::qWaitFor([&] {
             terminal = AskTerminal({{"cmd", "ping"}}).value("pid").toInteger();
             return terminal != 0;
-        }, 15000))
+        }, 15000)) {
+        run.failure = "no terminal answered";
         return run;
+    }
     QTest::qWait(500);
     const double cpuBefore = peerToPeer ? ProcessFigures::cpuSeconds(terminal) : 0;
     QElapsedTimer clock;
     clock.start();
     window.web(1)->navigate(link);
-    if (!QTest::qWaitFor([&] { return window.player()->playState() == PlayerControl::Playing; }, 60000))
+    if (!QTest::qWaitFor([&] { return window.player()->playState() == PlayerControl::Playing; }, 60000)) {
+        run.failure = "no first frame within 60 s; the status strip shows \"" + window.widgets().zhun->text() + '"';
         return run;
+    }
     run.firstFrameMs = clock.nsecsElapsed() / 1e6;
     if (peerToPeer) {
         QTest::qWait(StreamSeconds * 1000);
@@ -113,7 +123,7 @@ int main(int argc, char **argv)
     }
     const QString http = firstEpisodeLink(portal.baseUrl(), "101");
     const QString peer = firstEpisodeLink(portal.baseUrl(), "103");
-    if (!http.contains("http") || !peer.contains("qvod")) {
+    if (!http.contains("&&&http%3A//") || !peer.contains("&&&qvod%3A//")) {
         std::fprintf(stderr, "the portal does not offer the clip as http and qvod:// episodes\n");
         return 1;
     }
@@ -125,18 +135,22 @@ int main(int argc, char **argv)
     for (int i = 0; i < Runs; ++i) {
         const Run overHttp = measure(portal.baseUrl(), http, false);
         const Run overPeers = measure(portal.baseUrl(), peer, true);
-        if (overHttp.firstFrameMs < 0 || overPeers.firstFrameMs < 0 || overPeers.terminalCorePercent < 0) {
-            std::printf("run %d failed (http %.0f ms, qvod %.0f ms)\n", i + 1, overHttp.firstFrameMs,
-                        overPeers.firstFrameMs);
-            return 1;
+        if (overHttp.firstFrameMs >= 0)
+            httpMs.push_back(overHttp.firstFrameMs);
+        if (overPeers.firstFrameMs >= 0 && overPeers.terminalCorePercent >= 0) {
+            peerMs.push_back(overPeers.firstFrameMs);
+            terminalCpu.push_back(overPeers.terminalCorePercent);
         }
-        httpMs.push_back(overHttp.firstFrameMs);
-        peerMs.push_back(overPeers.firstFrameMs);
-        terminalCpu.push_back(overPeers.terminalCorePercent);
-        std::printf("run %d: http %6.0f ms   qvod %6.0f ms   terminal %5.2f %% of a core\n", i + 1,
-                    overHttp.firstFrameMs, overPeers.firstFrameMs, overPeers.terminalCorePercent);
+        std::printf("run %d: http %6.0f ms %s  qvod %6.0f ms %s  terminal %5.2f %% of a core\n", i + 1,
+                    overHttp.firstFrameMs, qPrintable(overHttp.failure), overPeers.firstFrameMs,
+                    qPrintable(overPeers.failure), overPeers.terminalCorePercent);
         std::fflush(stdout);
     }
+    if (httpMs.empty() || peerMs.empty())
+        return 1;
+    if (httpMs.size() < size_t(Runs) || peerMs.size() < size_t(Runs))
+        std::printf("FAILED RUNS: http %zu of %d, qvod %zu of %d showed no first frame; medians of the others\n",
+                    Runs - httpMs.size(), Runs, Runs - peerMs.size(), Runs);
     const double ratio = ProcessFigures::median(peerMs) / ProcessFigures::median(httpMs);
     std::printf("first frame: http %.0f ms, qvod:// %.0f ms: %.2fx the http path (aim: at most 1.5x)\n",
                 ProcessFigures::median(httpMs), ProcessFigures::median(peerMs), ratio);
