@@ -179,6 +179,12 @@ void BA1::buildWidgets()
     w.Pic2 = container("Pic2", w.L1);
     w.Pic2->hide();
     w.Pic1 = container("Pic1", w.L1);
+    // The views are made when first needed. The portal's comes first of all: its home page
+    // loads while the rest of the window is built.
+    w.web.setFactory(m_platform.webViews);
+    w.web.setHolder(1, w.Pic1);
+    w.web.open(1, ServiceBaseUrl() + "?31");
+    w.web.makeNow(1);
     w.wait->raise();
 
     w.l3 = container("l3", w.l2);
@@ -219,10 +225,8 @@ void BA1::buildWidgets()
 
     w.P1 = TooltipPanel::Make(this, &w.bo_tip);
 
-    // The views are made when first needed; the portal's comes first, at load.
-    w.web.setFactory(m_platform.webViews);
-    const std::array<QWidget *, 6> holders{nullptr, w.Pic1, w.Pic2, w.Pic3, w.Pic4, w.Pic5};
-    for (int number = 1; number <= LazyWebViews::Count; ++number)
+    const std::array<QWidget *, 6> holders{nullptr, nullptr, w.Pic2, w.Pic3, w.Pic4, w.Pic5};
+    for (int number = 2; number <= LazyWebViews::Count; ++number)
         w.web.setHolder(number, holders[number]);
 
     buildPlayerArea();
@@ -420,7 +424,7 @@ void BA1::load()
     m_seekKeys->showVolume();
 
     const QString base = ServiceBaseUrl();
-    w.web[1]->navigate(base + "?31");
+    // Web1 opened the portal's home page (base + "?31") when it was made, first of all.
     w.web.open(2, "about:blank");
     w.web.open(3, m_history.folder() + "/c.htm");
     w.web.open(4, m_history.folder() + "/f.htm");

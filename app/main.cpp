@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 
 #include <cstdio>
+#include <malloc.h>
 #include <cstdlib>
 
 namespace {
@@ -49,6 +50,11 @@ QString CommandLine(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // Two malloc arenas for the whole program, before any thread starts. With glibc's
+    // default (eight per core) every new decoder thread of each played media takes an
+    // arena of its own, and what it frees stays there: memory grew by ~5 MiB a play.
+    mallopt(M_ARENA_MAX, 2);
+
     // Which copy this is comes first, before anything heavy is built.
     LocalInstanceLink instance;
     if (!instance.holdRunLock())

@@ -27,6 +27,8 @@ public:
 
     // View `number` (1..Count), made now when it does not exist yet.
     WebView *operator[](int number);
+    // Makes view `number` now, before anything needs it.
+    void makeNow(int number) { (*this)[number]; }
     // View `number` when it exists, else nullptr.
     WebView *existing(int number) const { return m_views.at(number); }
 
