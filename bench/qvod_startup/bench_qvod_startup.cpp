@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -75,7 +76,9 @@ Run measure(const QString &base, const QString &link, bool peerToPeer)
     clock.start();
     window.web(1)->navigate(link);
     if (!QTest::qWaitFor([&] { return window.player()->playState() == PlayerControl::Playing; }, 60000)) {
-        run.failure = "no first frame within 60 s; the status strip shows \"" + window.widgets().zhun->text() + '"';
+        run.failure = "no first frame within 60 s; the status strip shows \"" + window.widgets().zhun->text()
+            + "\"; terminal " + QString::number(terminal) + ": "
+            + QString::fromUtf8(QJsonDocument(AskTerminal({{"cmd", "files"}})).toJson(QJsonDocument::Compact));
         return run;
     }
     run.firstFrameMs = clock.nsecsElapsed() / 1e6;
