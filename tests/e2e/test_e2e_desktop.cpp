@@ -267,6 +267,51 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(TestMedia::shownPictureShare(video) > 0.5, 10000);
     }
 
+    // A file dragged from another program with the real pointer and dropped on the playing
+    // video (libmpv's own window) plays in its place.
+    void aFileDraggedFromAnotherProgramOntoTheVideoPlays()
+    {
+        PortalProcess portal;
+        RealWindow client(portal.baseUrl(), NoTerminalAtStart);
+        BA1 &window = client.window();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        client.dialogs.fileToChoose = PortalProcess::firstClip(".mp4");
+        window.transport().bo_but_Click(4);
+        QTRY_VERIFY2_WITH_TIMEOUT(window.widgets().zhun->text().startsWith("播放中("), qPrintable(stateText(window)), 20000);
+        QWidget *video = window.player()->widget();
+        QTRY_VERIFY_WITH_TIMEOUT(TestMedia::shownPictureShare(video) > 0.5, 10000);
+        const QString dragged = TestMedia::makeTwoAudioMkv(client.home.file("media"));
+        QVERIFY(!dragged.isEmpty());
+
+        // The other program's window lies beside the client's, where the pointer picks it up.
+        const QRect frame = window.frameGeometry();
+        const QPoint sourceAt(frame.right() + 20 < window.screen()->geometry().right() - 70 ? frame.right() + 20 : 5, 5);
+        QProcess source;
+        source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        source.start(ZORB_DRAG_SOURCE, {QString::number(sourceAt.x()), QString::number(sourceAt.y()), dragged});
+        QVERIFY(source.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor([&] { return source.canReadLine() || source.waitForReadyRead(50); }, 10000));
+        QCOMPARE(source.readLine().trimmed(), QByteArray("ready"));
+
+        const QPoint from = sourceAt + QPoint(30, 30);
+        const QPoint to = centreOf(video);
+        QVERIFY(movePointer(from));
+        QVERIFY(QProcess::execute("xdotool", {"mousedown", "1"}) == 0);
+        for (int step = 1; step <= 8; ++step) {
+            QTest::qWait(80);
+            QVERIFY(movePointer(from + (to - from) * step / 8));
+        }
+        QTest::qWait(300);
+        QVERIFY(QProcess::execute("xdotool", {"mouseup", "1"}) == 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(window.widgets().bo_name->text(), MediaStart::FileTitle(dragged), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(window.widgets().zhun->text().startsWith("播放中("), qPrintable(stateText(window)), 20000);
+        QVERIFY(QTest::qWaitFor([&] { return source.canReadLine() || source.waitForReadyRead(50); }, 5000));
+        QCOMPARE(source.readLine().trimmed(), QByteArray("dropped 1"));   // taken as a copy
+        source.kill();
+        source.waitForFinished(5000);
+    }
+
     void placeAndVolumeComeBackAfterARestart()
     {
         PortalProcess portal;
