@@ -99,6 +99,19 @@ QString stateText(BA1 &window)
     return window.widgets().zhun->text() + " state " + QString::number(window.player()->playState());
 }
 
+// Plays the portal's first clip as a file picked with the open-file button; true once it
+// plays and its picture shows on the display.
+bool playsPickedClip(RealWindow &client)
+{
+    BA1 &window = client.window();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    client.dialogs.fileToChoose = PortalProcess::firstClip(".mp4");
+    window.transport().bo_but_Click(4);
+    return QTest::qWaitFor([&] { return window.widgets().zhun->text().startsWith("播放中("); }, 20000)
+           && QTest::qWaitFor([&] { return TestMedia::shownPictureShare(window.player()->widget()) > 0.5; }, 10000);
+}
+
 }  // namespace
 
 class TestEndToEndDesktop : public QObject
@@ -236,12 +249,8 @@ private slots:
         PortalProcess portal;
         RealWindow client(portal.baseUrl(), NoTerminalAtStart);
         BA1 &window = client.window();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        client.dialogs.fileToChoose = PortalProcess::firstClip(".mp4");
-        window.transport().bo_but_Click(4);
-        QTRY_VERIFY2_WITH_TIMEOUT(window.widgets().zhun->text().startsWith("播放中("), qPrintable(stateText(window)), 20000);
+        QVERIFY2(playsPickedClip(client), qPrintable(stateText(window)));
         QWidget *video = window.player()->widget();
-        QTRY_VERIFY_WITH_TIMEOUT(TestMedia::shownPictureShare(video) > 0.5, 10000);
 
         // Paused, the placeholder shows where the video was, as Qt draws it.
         window.transport().bo_but_Click(0);
@@ -274,12 +283,8 @@ private slots:
         PortalProcess portal;
         RealWindow client(portal.baseUrl(), NoTerminalAtStart);
         BA1 &window = client.window();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        client.dialogs.fileToChoose = PortalProcess::firstClip(".mp4");
-        window.transport().bo_but_Click(4);
-        QTRY_VERIFY2_WITH_TIMEOUT(window.widgets().zhun->text().startsWith("播放中("), qPrintable(stateText(window)), 20000);
+        QVERIFY2(playsPickedClip(client), qPrintable(stateText(window)));
         QWidget *video = window.player()->widget();
-        QTRY_VERIFY_WITH_TIMEOUT(TestMedia::shownPictureShare(video) > 0.5, 10000);
         const QString dragged = TestMedia::makeTwoAudioMkv(client.home.file("media"));
         QVERIFY(!dragged.isEmpty());
 
