@@ -5,24 +5,27 @@ display_works() {
   [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
 }
 
-# Starts Xvfb on the first free display number from :91 and exports DISPLAY;
-# sets xvfb_pid. Xvfb gets a session of its own, so a Ctrl-C in the terminal reaches
-# the programs on the display but not the display itself: they can quit in order and
-# the caller ends Xvfb after them. Fails when no display number is free or Xvfb does
-# not answer.
+# Starts Xvfb with a screen of $1 (default 1600x1000) on a display number Xvfb picks
+# itself (so two starts at once never take the same one), exports DISPLAY and sets
+# xvfb_pid. Xvfb gets a session of its own, so a Ctrl-C in the terminal reaches the
+# programs on the display but not the display itself: they can quit in order and the
+# caller ends Xvfb after them. Fails when Xvfb does not start or does not answer.
 start_xvfb() {
-  local n display=""
-  for n in $(seq 91 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  [ -n "$display" ] || { echo "No free X display number for Xvfb" >&2; return 1; }
-  setsid Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  local screen="${1:-1600x1000}" fifo number=""
+  fifo="$(mktemp -u)"
+  mkfifo "$fifo"
+  setsid Xvfb -displayfd 4 -screen 0 "${screen}x24" -nolisten tcp 4>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 1 50); do
-    DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && { export DISPLAY="$display"; return 0; }
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "Xvfb did not start on $display" >&2
+  read -r -t 20 number < "$fifo" || true
+  rm -f "$fifo"
+  if [ -n "$number" ]; then
+    for _ in $(seq 1 50); do
+      DISPLAY=":$number" xdpyinfo >/dev/null 2>&1 && { export DISPLAY=":$number"; return 0; }
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  echo "Xvfb did not start${number:+ on :$number}" >&2
   return 1
 }
