@@ -41,6 +41,10 @@ start_run() {
   local home="$work/$name"
   mkdir -p "$home/runtime"
   chmod 700 "$home/runtime"
+  # The client would start its peer-to-peer terminal, which outlives it to go on seeding, as
+  # it should for a user; these runs play nothing, so they start none.
+  mkdir -p "$home/app"
+  printf '[S_q]\r\nqvodqi=1\r\n' > "$home/app/config.ini"
   run_out="$work/$name.out"
   env -u DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u ZORBIDUD_SERVICE_URL \
     HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZORBIDUD_HOME="$home/app" \
