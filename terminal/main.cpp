@@ -4,11 +4,11 @@
 #include "terminal/TorrentEngine.h"
 #include "terminal/TorrentMaker.h"
 #include "terminal/protocol/TerminalProtocol.h"
+#include "terminal/protocol/TerminalRequest.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -44,21 +44,7 @@ void quitOnSignals(QCoreApplication &app)
 // True when a terminal answers a ping on `path`.
 bool terminalAnswers(const QString &path)
 {
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(1000))
-        return false;
-    socket.write(TerminalProtocol::encodeFrame({{"cmd", "ping"}}));
-    TerminalProtocol::FrameReader reader;
-    QJsonObject reply;
-    while (socket.waitForReadyRead(2000)) {
-        reader.feed(socket.readAll());
-        if (reader.take(reply))
-            return reply.value("ok").toBool();
-        if (reader.isBad())
-            return false;
-    }
-    return false;
+    return TerminalProtocol::ask(path, {{"cmd", "ping"}}, 1000, 2000).value("ok").toBool();
 }
 
 int fail(const QString &message)

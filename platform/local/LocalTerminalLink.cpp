@@ -1,10 +1,9 @@
 #include "platform/local/LocalTerminalLink.h"
 
 #include "terminal/protocol/TerminalProtocol.h"
+#include "terminal/protocol/TerminalRequest.h"
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
-#include <QLocalSocket>
 
 #include <signal.h>
 
@@ -43,24 +42,7 @@ LocalTerminalLink::LocalTerminalLink(const QString &socketPath) : m_socketPath(s
 
 QJsonObject LocalTerminalLink::request(const QJsonObject &message)
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    const QByteArray frame = TerminalProtocol::encodeFrame(message);
-    if (frame.isEmpty() || !socket.waitForConnected(ConnectWaitMs))
-        return {};
-    socket.write(frame);
-    socket.flush();
-    const QDeadlineTimer deadline(AnswerWaitMs);
-    TerminalProtocol::FrameReader reader;
-    QJsonObject answer;
-    for (;;) {
-        reader.feed(socket.readAll());
-        if (reader.take(answer))
-            break;
-        if (reader.isBad() || deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return {};
-    }
-    return answer;
+    return TerminalProtocol::ask(m_socketPath, message, ConnectWaitMs, AnswerWaitMs);
 }
 
 bool LocalTerminalLink::succeeded(const QJsonObject &answer)

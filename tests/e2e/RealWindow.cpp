@@ -4,10 +4,10 @@
 #include "app/BA1.h"
 #include "platform/WebView.h"
 #include "terminal/protocol/TerminalProtocol.h"
+#include "terminal/protocol/TerminalRequest.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -112,17 +112,5 @@ QVariant PageValue(BA1 &window, int view, const QString &script, int timeout)
 
 QJsonObject AskTerminal(const QJsonObject &request)
 {
-    QLocalSocket socket;
-    socket.connectToServer(TerminalProtocol::defaultSocketPath());
-    if (!socket.waitForConnected(500))
-        return {};
-    socket.write(TerminalProtocol::encodeFrame(request));
-    TerminalProtocol::FrameReader reader;
-    QJsonObject answer;
-    while (socket.waitForReadyRead(2000)) {
-        reader.feed(socket.readAll());
-        if (reader.take(answer))
-            return answer;
-    }
-    return {};
+    return TerminalProtocol::ask(TerminalProtocol::defaultSocketPath(), request, 500, 2000);
 }

@@ -3,11 +3,11 @@
 #include "ChildProcess.h"
 
 #include "terminal/protocol/TerminalProtocol.h"
+#include "terminal/protocol/TerminalRequest.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -40,19 +40,7 @@ TerminalProcess::~TerminalProcess()
 
 QJsonObject TerminalProcess::call(const QJsonObject &request) const
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(2000))
-        return {};
-    socket.write(TerminalProtocol::encodeFrame(request));
-    TerminalProtocol::FrameReader reader;
-    QJsonObject reply;
-    while (socket.waitForReadyRead(10000)) {
-        reader.feed(socket.readAll());
-        if (reader.take(reply))
-            return reply;
-    }
-    return {};
+    return TerminalProtocol::ask(socketPath(), request, 2000, 10000);
 }
 
 QJsonObject TerminalProcess::add(const QString &address, const QString &mode) const
