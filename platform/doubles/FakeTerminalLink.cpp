@@ -8,8 +8,8 @@ TerminalStream FakeTerminalLink::add(const QString &address, bool preload)
     if (refusals.contains(address))
         return TerminalStream{true, QString(), QString(), refusals.value(address)};
     ++streamsGiven;
-    return TerminalStream{true, QStringLiteral("http://127.0.0.1:1/token%1/hash").arg(streamsGiven),
-                          QStringLiteral("/fake/downloads/file"), QString()};
+    return TerminalStream{true, stream.isEmpty() ? QStringLiteral("http://127.0.0.1:1/token%1/hash").arg(streamsGiven) : stream,
+                          filePath, QString()};
 }
 
 TerminalStatus FakeTerminalLink::status(const QString &address)

@@ -25,4 +25,6 @@ public:
     QStringList requests;
     std::function<void(const QString &address)> removing;  // runs as a remove request arrives
     int streamsGiven = 0;                      // each add answers a new stream address, as a restarted terminal does
+    QString stream;                            // when set, the stream address every add answers
+    QString filePath = QStringLiteral("/fake/downloads/file");  // where the terminal says it keeps the media
 };

@@ -439,9 +439,12 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         if (quint64(end->playlist_entry_id) != m_entry)
             break;
         if (end->reason == MPV_END_FILE_REASON_ERROR
-            && (m_facts.session == Session::Opening || m_facts.session == Session::Loaded))
+            && (m_facts.session == Session::Opening || m_facts.session == Session::Loaded)) {
             m_facts.session = Session::Failed;
-        else if (m_facts.session == Session::Stopping)
+            // A stream broken by the terminal's death comes back with the terminal.
+            if (m_feed)
+                m_feed->stillFed();
+        } else if (m_facts.session == Session::Stopping)
             m_facts.session = Session::Stopped;
         break;
     }
@@ -455,7 +458,12 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         case Pause: m_facts.pause = flag; break;
         case PausedForCache: m_facts.pausedForCache = flag; break;
         case EofReached: {
-            const bool ended = flag && !m_facts.eofReached && m_facts.session == Session::Loaded;
+            bool ended = flag && !m_facts.eofReached && m_facts.session == Session::Loaded;
+            // The end of a stream the dying terminal broke off is no end: it goes on where it broke.
+            if (ended && m_feed && !m_feed->stillFed()) {
+                ended = false;
+                qWarning("player: the terminal broke the stream off; it goes on once the terminal is back");
+            }
             m_facts.eofReached = flag;
             if (ended) {
                 qCInfo(PlayerEventLog, "end %s", qUtf8Printable(m_url));

@@ -30,8 +30,9 @@ int playStateFor(const PlaybackFacts &f)
         break;
     }
 
+    // At the end of a broken stream the pause is libmpv's own, not the user's.
     if (f.download == Download::Lost)
-        return f.pause ? PlayerControl::Paused : PlayerControl::Reconnecting;
+        return f.pause && !f.eofReached ? PlayerControl::Paused : PlayerControl::Reconnecting;
     if (f.eofReached)
         return f.download == Download::Failed ? PlayerControl::Stopped : PlayerControl::Ended;
     if (f.pause)

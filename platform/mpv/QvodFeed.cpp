@@ -49,14 +49,27 @@ void QvodFeed::poll()
         attach();
         return;
     }
+    checkTerminal();
+}
+
+bool QvodFeed::checkTerminal()
+{
     const TerminalStatus status = m_link.status(m_address.text);
     if (status.answered) {
         m_status = status;
-        return;
+        return true;
     }
     m_attached = false;
     m_lost = true;
     attach();
+    return false;
+}
+
+bool QvodFeed::stillFed()
+{
+    if (m_fromFile)
+        return true;
+    return m_attached && checkTerminal();
 }
 
 QString QvodFeed::refusal() const

@@ -29,6 +29,9 @@ public:
     QString source() const;
     // The terminal's reason for refusing the media, or for giving it up; "" while it goes on.
     QString refusal() const;
+    // Asks the terminal now whether it still feeds the media (always true once it plays from
+    // its file); when the terminal is gone, the media is attached again as soon as it answers.
+    bool stillFed();
 
 signals:
     // The media can be opened (again) from source(); `again` after the terminal came back.
@@ -39,6 +42,7 @@ signals:
 private:
     void poll();
     void attach();
+    bool checkTerminal();
 
     TerminalLink &m_link;
     QvodAddress m_address;

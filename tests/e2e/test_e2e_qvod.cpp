@@ -79,19 +79,26 @@ QString terminalState(const QString &address)
     return AskTerminal({{"cmd", "status"}, {"address", address}}).value("state").toString();
 }
 
-// A seed of one of the portal's clips that sends `rateKB` KB/s. At 1 KB/s the torrent's
-// description arrives at once, its first piece only after many seconds, so a client stays
-// connecting until the portal seeds as well; a little faster, a clip plays while it arrives.
+// A seed of one of the portal's clips that sends `rateKB` KB/s (0: no limit), holding the
+// whole clip or only its first `heldPermille` thousandths. At 1 KB/s the torrent's description
+// arrives at once, its first piece only after many seconds, so a client stays connecting until
+// the portal seeds as well; holding part of the clip, a client plays that part and then waits.
 struct SlowSeed {
-    SlowSeed(const QString &clip, const QString &portalUrl, int rateKB)
+    SlowSeed(const QString &clip, const QString &portalUrl, int rateKB, int heldPermille = 1000)
     {
         for (const QString &name : {clip, clip + ".torrent"})
             if (!QFile::copy(PortalProcess::mediaFolder() + '/' + name, folder.filePath(name)))
                 return;
+        QFile media(folder.filePath(clip));
+        if (heldPermille < 1000 && !media.resize(media.size() * heldPermille / 1000))
+            return;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(ZORB_REAL_TERMINAL_PROGRAM, {"--seed-dir", folder.path(), "--tracker", portalUrl + "announce",
-                                                   "--loopback-only", "--no-dht", "--no-lsd", "--no-pex",
-                                                   "--trust-files", "--max-upload", QString::number(rateKB)});
+        QStringList arguments{"--seed-dir", folder.path(), "--tracker", portalUrl + "announce", "--loopback-only",
+                              "--no-dht", "--no-lsd", "--no-pex", "--max-upload", QString::number(rateKB)};
+        // A whole copy need not be read through; a part is checked, so only its pieces are offered.
+        if (heldPermille == 1000)
+            arguments << "--trust-files";
+        process.start(ZORB_REAL_TERMINAL_PROGRAM, arguments);
         ready = WaitForOutput(process, QRegularExpression("seeding 1 media")).hasMatch();
     }
     ~SlowSeed() { EndChild(process); }
@@ -210,10 +217,10 @@ private slots:
         PortalProcess portal;
         const PeerEpisode episode = findPeerEpisode(portal.baseUrl());
         QVERIFY(!episode.link.isEmpty());
-        // The episode arrives from a seed slower than it plays, so it is still streaming from
-        // the terminal when the terminal is killed.
+        // The episode arrives from a seed that holds only its first part, so it is still
+        // streaming from the terminal when the terminal is killed.
         QVERIFY(seeding(portal, false));
-        SlowSeed seed(episode.fileName(), portal.baseUrl(), 6);
+        SlowSeed seed(episode.fileName(), portal.baseUrl(), 0, 600);
         QVERIFY(seed.ready);
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
@@ -224,6 +231,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() >= 1, 30000);
         const qint64 killed = terminalPid();
         QVERIFY(killed > 0);
+        QCOMPARE_LT(AskTerminal({{"cmd", "status"}, {"address", episode.address()}}).value("progress").toInt(), 1000);
         const int position = window.player()->position();
         const qsizetype before = status.texts.size();
 
@@ -239,10 +247,16 @@ private slots:
                 .toUtf8();
         };
         QTRY_VERIFY2_WITH_TIMEOUT(status.saw("重连中", before), diagnosis().constData(), 20000);
+        // It stays down long enough for libmpv to give the broken stream up: no end, no next episode.
+        QTest::qWait(12000);
+        QVERIFY2(w.zhun->text().startsWith("重连中"), diagnosis().constData());
+        QCOMPARE(window.player()->mediaUrl(), episode.address());
 
-        // Once it can start, it is started again and the episode goes on without the user.
+        // Once it can start, it is started again and the episode goes on without the user,
+        // its missing part now from the portal.
         qunsetenv("ZORBIDUD_TEST_TERMINAL_ARGS");
         QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0 && terminalPid() != killed, 20000);
+        QVERIFY(seeding(portal, true));
         const qsizetype reconnecting = status.texts.indexOf("重连中", before);
         QTRY_VERIFY2_WITH_TIMEOUT(status.saw("播放中(", reconnecting), diagnosis().constData(), 30000);
         QVERIFY2(window.player()->position() >= position, diagnosis().constData());

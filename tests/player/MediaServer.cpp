@@ -73,9 +73,11 @@ void MediaServer::serve(QTcpSocket *socket)
     const qint64 step = m_throttle > 0 ? qMax(1, m_throttle / 10) : end - first;
     auto next = std::make_shared<qint64>(first);
     auto *timer = new QTimer(socket);
-    connect(timer, &QTimer::timeout, socket, [socket, timer, next, end, step, body] {
+    connect(timer, &QTimer::timeout, socket, [this, path, socket, timer, next, end, step, body] {
         if (*next >= end) {
             timer->stop();
+            if (end < body.size())
+                emit transferCut(path);
             socket->disconnectFromHost();
             return;
         }

@@ -24,6 +24,10 @@ public:
     // The Range header of the last request of `path`.
     QByteArray lastRange(const QString &path) const { return m_ranges.value(path); }
 
+signals:
+    // A transfer cut short by cutFirstTransfer() is about to close.
+    void transferCut(const QString &path);
+
 private:
     void serve(class QTcpSocket *socket);
 

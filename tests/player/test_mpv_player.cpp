@@ -5,6 +5,7 @@
 
 #include "app/FileNameText.h"
 #include "platform/mpv/MpvPlayer.h"
+#include "platform/doubles/FakeTerminalLink.h"
 #include "platform/mpv/MpvPlayerEngine.h"
 
 #include <QFile>
@@ -57,6 +58,28 @@ private:
     QTimer m_timer;
 };
 
+// Every warning the code under test writes while it lives, still passed on to the test's log.
+class WarningLog
+{
+public:
+    WarningLog() { s_texts.clear(); s_previous = qInstallMessageHandler(&WarningLog::note); }
+    ~WarningLog() { qInstallMessageHandler(s_previous); }
+    bool saw(const QString &part) const
+    {
+        return std::any_of(s_texts.begin(), s_texts.end(), [&](const QString &t) { return t.contains(part); });
+    }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            s_texts << text;
+        s_previous(type, context, text);
+    }
+    static inline QStringList s_texts;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 } // namespace
 
 class TestMpvPlayer : public QObject
@@ -83,6 +106,7 @@ private slots:
     void refusedAddressNeverReachesLibmpv();
     void deadAddressEndsNotPlaying();
     void transferThatNeverComesBackStops();
+    void peerStreamCutByTheTerminalsDeathGoesOnWhereItBroke();
     void quickStartsAndStopsEndAsAsked();
     void localFilePointingElsewhereDoesNotPlay_data();
     void localFilePointingElsewhereDoesNotPlay();
@@ -485,6 +509,55 @@ void TestMpvPlayer::transferThatNeverComesBackStops()
     // What arrived stays for a later resume, and is not taken for a complete copy.
     QVERIFY(QFile::exists(m_engine->downloadFolder() + "/ep1.mp4.part"));
     QVERIFY(!QFile::exists(m_engine->downloadFolder() + "/ep1.mp4"));
+}
+
+void TestMpvPlayer::peerStreamCutByTheTerminalsDeathGoesOnWhereItBroke()
+{
+    // The terminal streams from this server; it dies, port and all, the moment its stream breaks off.
+    FakeTerminalLink terminal;
+    terminal.stream = m_server->url("/ep1.mp4");
+    const QString address = "qvod://" + QString::number(readAll(m_h264).size()) + '|' + QString(40, 'a') + "|ep1.mp4|";
+    terminal.statuses[address].state = TerminalStatus::State::Downloading;
+    m_server->setThrottle(40000);
+    m_server->cutFirstTransfer("/ep1.mp4", readAll(m_h264).size() / 2);
+    connect(m_server.get(), &MediaServer::transferCut, this, [this, &terminal] {
+        terminal.running = false;
+        m_server->close();
+    });
+    m_engine->setTerminalLink(&terminal);
+    m_player->widget()->hide();
+    auto *player = qobject_cast<MpvPlayer *>(m_engine->createPlayer(m_window.get()));
+    QVERIFY(player);
+    player->widget()->setGeometry(0, 0, 320, 240);
+    player->widget()->show();
+    QSignalSpy ended(player, &PlayerControl::mediaEnded);
+    StateLog log(player);
+    WarningLog warnings;
+
+    player->setMediaUrl(address);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), int(PlayerControl::Playing), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!terminal.running, 20000);
+    const int broke = player->position();
+    // libmpv gives the refused stream up after a while and reaches its end: that is no end of
+    // the media, and the player waits for the terminal, neither ended, nor stopped, nor paused.
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), int(PlayerControl::Reconnecting), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(warnings.saw("the terminal broke the stream off"), 30000);
+    QTest::qWait(500);
+    QCOMPARE(player->playState(), int(PlayerControl::Reconnecting));
+    QCOMPARE(ended.size(), 0);
+
+    // Started again, it streams from another port.
+    MediaServer restarted;
+    restarted.addMedia("/ep1.mp4", readAll(m_h264));
+    terminal.stream = restarted.url("/ep1.mp4");
+    terminal.running = true;
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), int(PlayerControl::Playing), 20000);
+    QVERIFY(restarted.requests("/ep1.mp4") >= 1);
+    QVERIFY2(player->position() >= broke, qPrintable(QString("%1 < %2").arg(player->position()).arg(broke)));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
+    QCOMPARE(player->playState(), int(PlayerControl::Ended));
+    QVERIFY2(!log.saw(PlayerControl::Stopped), qPrintable(QTest::toString(log.seen())));
+    delete player;
 }
 
 void TestMpvPlayer::localFilePointingElsewhereDoesNotPlay_data()

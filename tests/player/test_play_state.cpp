@@ -71,6 +71,7 @@ void TestPlayState::stateCode_data()
     QTest::newRow("short of data, peers lost") << Session::Loaded << Download::Reconnecting << "cb" << 8;
     QTest::newRow("playing, terminal gone") << Session::Loaded << Download::Lost << "" << 8;
     QTest::newRow("at a broken end, terminal gone") << Session::Loaded << Download::Lost << "ce" << 8;
+    QTest::newRow("held at a broken end by libmpv, terminal gone") << Session::Loaded << Download::Lost << "cep" << 8;
     QTest::newRow("paused, terminal gone") << Session::Loaded << Download::Lost << "cp" << 2;
     QTest::newRow("stream broke with the terminal") << Session::Failed << Download::Lost << "ic" << 8;
     QTest::newRow("stopped while the terminal is gone") << Session::Stopped << Download::Lost << "ic" << 1;

@@ -76,17 +76,9 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("0123456789");
         file.close();
-        // The terminal names the file it filled; the double gives a fixed path, so ask a real one.
-        struct Terminal : FakeTerminalLink {
-            QString path;
-            TerminalStream add(const QString &address, bool preload) override
-            {
-                TerminalStream s = FakeTerminalLink::add(address, preload);
-                s.path = path;
-                return s;
-            }
-        } terminal;
-        terminal.path = file.fileName();
+        // The terminal names the file it filled.
+        FakeTerminalLink terminal;
+        terminal.filePath = file.fileName();
         terminal.statuses[Address] = status(State::Complete, 0, 1000);
         QvodFeed feed(terminal, QvodAddress::parse(Address), nullptr);
         feed.start();
