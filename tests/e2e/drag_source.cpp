@@ -1,6 +1,7 @@
 // A desktop program the end-to-end tests drag files from: a small window at the given place
 // that starts a drag of the given files when the left button goes down on it, as a file
-// manager does. Prints "ready" once it is on the screen and "dropped <action>" when the drag ends.
+// manager does. Prints "ready" once it is on the screen, "dragging" once the drag has begun
+// and "dropped <action>" when the drag ends.
 //   drag_source <x> <y> <file> [file...]
 #include <QApplication>
 #include <QDrag>
@@ -8,11 +9,18 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <QWidget>
 
 #include <cstdio>
 
 namespace {
+
+void say(const QByteArray &line)
+{
+    std::puts(line.constData());
+    std::fflush(stdout);
+}
 
 class DragSource : public QWidget
 {
@@ -36,9 +44,9 @@ protected:
         data->setUrls(urls);
         auto *drag = new QDrag(this);
         drag->setMimeData(data);
+        QTimer::singleShot(0, [] { say("dragging"); });   // runs inside the drag's own loop
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
-        std::printf("dropped %d\n", int(action));
-        std::fflush(stdout);
+        say("dropped " + QByteArray::number(int(action)));
     }
 
 private:
@@ -56,9 +64,13 @@ int main(int argc, char **argv)
     DragSource source(arguments.mid(3));
     source.move(arguments.at(1).toInt(), arguments.at(2).toInt());
     source.show();
-    QTimer::singleShot(300, [] {
-        std::puts("ready");
-        std::fflush(stdout);
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, [&] {
+        if (source.windowHandle() && source.windowHandle()->isExposed()) {
+            shown.stop();
+            say("ready");
+        }
     });
+    shown.start(20);
     return app.exec();
 }

@@ -295,13 +295,17 @@ private slots:
         source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         source.start(ZORB_DRAG_SOURCE, {QString::number(sourceAt.x()), QString::number(sourceAt.y()), dragged});
         QVERIFY(source.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([&] { return source.canReadLine() || source.waitForReadyRead(50); }, 10000));
-        QCOMPARE(source.readLine().trimmed(), QByteArray("ready"));
+        const auto said = [&source](const QByteArray &line) {
+            return QTest::qWaitFor([&] { return source.canReadLine() || source.waitForReadyRead(50); }, 10000)
+                   && source.readLine().trimmed() == line;
+        };
+        QVERIFY(said("ready"));
 
         const QPoint from = sourceAt + QPoint(30, 30);
         const QPoint to = centreOf(video);
         QVERIFY(movePointer(from));
         QVERIFY(QProcess::execute("xdotool", {"mousedown", "1"}) == 0);
+        QVERIFY(said("dragging"));
         for (int step = 1; step <= 8; ++step) {
             QTest::qWait(80);
             QVERIFY(movePointer(from + (to - from) * step / 8));
@@ -311,8 +315,7 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(window.widgets().bo_name->text(), MediaStart::FileTitle(dragged), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(window.widgets().zhun->text().startsWith("播放中("), qPrintable(stateText(window)), 20000);
-        QVERIFY(QTest::qWaitFor([&] { return source.canReadLine() || source.waitForReadyRead(50); }, 5000));
-        QCOMPARE(source.readLine().trimmed(), QByteArray("dropped 1"));   // taken as a copy
+        QVERIFY(said("dropped 1"));   // taken as a copy
         source.kill();
         source.waitForFinished(5000);
     }
