@@ -1,6 +1,8 @@
 #include "app/AppFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString AppFolder()
@@ -16,4 +18,10 @@ QString AppFolder()
 QString AppFile(const QString &name)
 {
     return AppFolder() + u'/' + name;
+}
+
+QString LinkHandlerProgram()
+{
+    const QString launcher = QCoreApplication::applicationDirPath() + QStringLiteral("/zorbidud");
+    return QFileInfo(launcher).isExecutable() ? launcher : QCoreApplication::applicationFilePath();
 }

@@ -7,3 +7,7 @@ QString AppFolder();
 
 // A file inside the application folder.
 QString AppFile(const QString &name);
+
+// The program the desktop starts for "zorb://" links: the launcher "zorbidud" in this
+// program's folder, or this program where there is none. Needs the application object.
+QString LinkHandlerProgram();

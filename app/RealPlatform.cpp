@@ -3,11 +3,10 @@
 #include "app/AppFolder.h"
 #include "resources/skins/SkinArt.h"
 
-#include <QApplication>
 #include <QIcon>
 
 RealPlatform::RealPlatform(LocalInstanceLink &instance)
-    : webViews(AppFile(QStringLiteral("web"))), protocol(QApplication::applicationFilePath()), tray(QIcon(SkinArt::picturePath(SkinArt::Picture::Icon256))),
+    : webViews(AppFile(QStringLiteral("web"))), protocol(LinkHandlerProgram()), tray(QIcon(SkinArt::picturePath(SkinArt::Picture::Icon256))),
       instance(instance)
 {
     player.setTerminalLink(&terminal);

@@ -39,14 +39,6 @@ public:
         QStringLiteral("程序检测到您的电脑未安装快播(Qvod)播放器，是否要下载Qvod播放器？");
 
 private:
-    // prepareFolder without clearing what writes cut short left behind.
-    QString prepareFiles();
-    void installPageAssets();
-    // Writes the history pages that are missing; shown ones appear in the main window.
-    void buildMissingPages(bool showThem);
-    // Registers "zorb://" when S_q/ni_x says it is not registered yet.
-    void registerProtocolOnce(const QString &protocolRegistered);
-
     Platform m_platform;
     QString m_folder;
     QString m_commandLine;

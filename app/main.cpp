@@ -2,6 +2,7 @@
 #include "app/AppFolder.h"
 #include "app/BA1.h"
 #include "app/CommandLineText.h"
+#include "app/LaterCopy.h"
 #include "app/QuitSignals.h"
 #include "app/RealPlatform.h"
 #include "app/Startup.h"
@@ -33,17 +34,13 @@ QString CommandLine(int argc, char **argv)
     // That hook still tries, and says so; nothing else this copy does speaks through Qt's log.
     QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
     QApplication app(argc, argv);
-    XdgProtocolRegistrar protocol(QApplication::applicationFilePath());
+    XdgProtocolRegistrar protocol(LinkHandlerProgram());
     Platform platform;
     platform.instance = &instance;
     platform.protocol = &protocol;
     Startup startup(platform, AppFolder(), CommandLine(argc, argv));
     startup.run();
-    if (startup.handedOver())
-        std::_Exit(0);
-    std::fputs("zorbidud: another copy is running but did not take the command line; nothing was handed over\n",
-               stderr);
-    std::_Exit(1);
+    std::_Exit(LaterCopyExitStatus(startup.handedOver()));
 }
 
 } // namespace

@@ -17,10 +17,14 @@ install_status=$?
 check "cmake --install succeeds" [ "$install_status" -eq 0 ] || echo "$install_log"
 share="$prefix/share"
 
-for program in zorbidud zorbidud-terminal zorbidud-portal zorbidud-portal-make-media; do
+for program in zorbidud zorbidud-client zorbidud-terminal zorbidud-portal zorbidud-portal-make-media; do
   check "bin/$program is installed and runnable" [ -x "$prefix/bin/$program" ]
 done
-check "the installed client's libraries are all found" bash -c "! ldd '$prefix/bin/zorbidud' | grep -q 'not found'"
+for program in zorbidud zorbidud-client; do
+  check "the installed $program's libraries are all found" bash -c "! ldd '$prefix/bin/$program' | grep -q 'not found'"
+done
+check "the program a later copy runs loads neither the web engine nor the player" \
+  bash -c "! ldd '$prefix/bin/zorbidud' | grep -Eq 'WebEngine|libmpv|Widgets'"
 
 desktop="$share/applications/zorbidud.desktop"
 check "desktop-file-validate accepts the launcher entry" desktop-file-validate "$desktop"

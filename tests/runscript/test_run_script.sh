@@ -125,7 +125,7 @@ wait_for_client
 port="$(portal_port)"
 check "the demo portal takes another port than the taken one" [ -n "$port" ] && [ "$port" != "$squat_port" ]
 check "it says the port was taken" grep -q "Port $squat_port is taken" "$run_out"
-pkill -KILL -s "$run_pid" -x zorbidud
+pkill -KILL -s "$run_pid" -x zorbidud-client
 wait_for_end
 check "a crashed client ends the run with a failure" [ "$run_status" -ne 0 ]
 check "it says where the client's messages are" grep -q "messages are in $work/crash/.cache/zorbidud/client.log" "$run_out"
