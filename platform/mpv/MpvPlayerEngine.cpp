@@ -14,7 +14,8 @@
 namespace {
 
 // Options of every core: its own OpenGL video output on X11 (software scaling where
-// OpenGL fails) in the window the player gives it, no user configuration, scripts, key
+// OpenGL fails) in the window the player gives it, no user configuration, scripts (built-in
+// ones too: each would run in a thread of its own), key
 // bindings or pointer handling (the player's widget takes the input and keeps the pointer;
 // keeping the screen on is the client's business), no following of references inside
 // media files (playlists, edit lists), the file kept open at its end, a bounded read-ahead
@@ -28,6 +29,9 @@ const char *const CoreOptions[][2] = {
     {"config", "no"},
     {"terminal", "no"},
     {"load-scripts", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
     {"ytdl", "no"},
     {"osc", "no"},
     {"input-default-bindings", "no"},

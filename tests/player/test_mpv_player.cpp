@@ -8,6 +8,7 @@
 #include "platform/doubles/FakeTerminalLink.h"
 #include "platform/mpv/MpvPlayerEngine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -57,6 +58,15 @@ private:
     PlayerControl *m_player;
     QTimer m_timer;
 };
+
+// The names of this process's threads.
+QStringList ThreadNames()
+{
+    QStringList names;
+    for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        names << QString::fromUtf8(readAll("/proc/self/task/" + task + "/comm")).trimmed();
+    return names;
+}
 
 // Every warning the code under test writes while it lives, still passed on to the test's log.
 class WarningLog
@@ -255,6 +265,9 @@ void TestMpvPlayer::localFileControls()
     QTRY_COMPARE_WITH_TIMEOUT(m_player->position(), 3, 20000);
     m_player->play();
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+
+    // The core runs no script of its own (libmpv gives each a thread).
+    QVERIFY2(!ThreadNames().join('|').contains("lua"), qPrintable(ThreadNames().join('|')));
 
     m_player->setMute(true);
     QVERIFY(m_player->muted());
