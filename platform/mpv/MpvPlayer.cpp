@@ -16,6 +16,7 @@
 
 #include <QScreen>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 using Session = PlaybackFacts::Session;
@@ -435,6 +436,8 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         }
         break;
     case MPV_EVENT_END_FILE: {
+        // The media's demuxer and decoders are gone: what their threads freed goes back to the system.
+        malloc_trim(0);
         const auto *end = static_cast<mpv_event_end_file *>(event.data);
         if (quint64(end->playlist_entry_id) != m_entry)
             break;
