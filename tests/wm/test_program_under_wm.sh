@@ -51,6 +51,8 @@ shown_window() {
 "$client" > "$tmp/client.log" 2>&1 &
 pid=$!
 main="$(shown_window Zorbidud)" || fail "no main window"
+# With no copy running, the program started became the client in the same process.
+[ "$(cat "/proc/$pid/comm")" = zorbidud-client ] || fail "process $pid is $(cat "/proc/$pid/comm"), not the client"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mainX=$X mainY=$Y mainW=$WIDTH
 
