@@ -1,6 +1,7 @@
 // The small real backends: desktop registration of "zorb://", process lookup,
 // the blocking fetch and the file-dialog filter.
 #include "TempHome.h"
+#include "app/WholeFile.h"
 #include "platform/procfs/ProcProcessControl.h"
 #include "platform/qt/NetworkUrlFetcher.h"
 #include "platform/qt/QtDialogs.h"
@@ -10,12 +11,14 @@
 #include <QMutex>
 #include <QThread>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
 #include <atomic>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +135,29 @@ private slots:
         QVERIFY(sleeper.waitForFinished(5000));
         QCOMPARE(sleeper.exitStatus(), QProcess::CrashExit);   // ended by a signal
         QVERIFY(processes.findProcessByName("zorb-sleeper").isEmpty());
+    }
+
+    void startedProgramRunsOnItsOwnAndLeavesNothingBehind()
+    {
+        TempHome home;
+        // A descriptor of ours that a careless start would hand down.
+        const int inheritable = ::dup(0);
+        QVERIFY(inheritable > 2);
+        const auto closeIt = qScopeGuard([inheritable] { ::close(inheritable); });
+        const QString report = home.file("report");
+        const QString script = "exec > \"$0\"; echo $$; cut -d' ' -f6 /proc/$$/stat; ls /proc/$$/fd; printf '%s|' \"$@\"";
+        ProcProcessControl processes;
+        QVERIFY(processes.startProgram("sh", {"-c", script, report, "one two", "三"}));
+        QTRY_VERIFY(ReadWholeFile(report).value_or(QByteArray()).endsWith('|'));
+        const QList<QByteArray> lines = ReadWholeFile(report).value_or(QByteArray()).split('\n');
+        const QByteArray pid = lines.value(0).trimmed();
+        QCOMPARE(lines.value(1).trimmed(), pid);                                  // a session of its own
+        QCOMPARE(lines.mid(2, 3), (QList<QByteArray>{"0", "1", "2"}));             // none of our descriptors
+        QCOMPARE(lines.value(5), QByteArray("one two|三|"));                       // the arguments as given
+        // Once it ended, it is collected: no zombie stays behind.
+        QTRY_VERIFY(!QFile::exists("/proc/" + QString::fromLatin1(pid)));
+
+        QVERIFY(!processes.startProgram(home.file("no such program"), {}));
     }
 
     void fetchGivesTheBodyOrEmptyText_data()

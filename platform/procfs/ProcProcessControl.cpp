@@ -1,13 +1,19 @@
 #include "platform/procfs/ProcProcessControl.h"
 
+#include "app/FileNameText.h"
 #include "app/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
+#include <QSocketNotifier>
+
+#include <vector>
 
 #include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +32,20 @@ bool ownedByMe(const QString &procDir)
 {
     struct stat info {};
     return ::stat(QFile::encodeName(procDir).constData(), &info) == 0 && info.st_uid == ::getuid();
+}
+
+// Collects the program's exit status once it ends, so that it leaves no zombie behind.
+void reapWhenEnded(pid_t pid)
+{
+    const int handle = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (handle < 0)
+        return;
+    auto *notifier = new QSocketNotifier(handle, QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, handle, pid] {
+        ::waitpid(pid, nullptr, WNOHANG);
+        ::close(handle);
+        notifier->deleteLater();
+    });
 }
 
 } // namespace
@@ -57,5 +77,28 @@ int ProcProcessControl::killProcessByName(const QString &name)
 
 bool ProcProcessControl::startProgram(const QString &program, const QStringList &arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    // posix_spawn shares this process's memory with the child until it runs the program, so a
+    // start costs the same however big the client has grown (a fork of it took tens of ms on
+    // the window's thread). The program gets a session of its own and none of our descriptors.
+    QByteArrayList words{FileNameToBytes(program)};
+    for (const QString &argument : arguments)
+        words << FileNameToBytes(argument);
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (failed)
+        return false;
+    reapWhenEnded(pid);
+    return true;
 }

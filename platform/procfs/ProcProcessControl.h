@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/ProcessControl.h"
 
-// This user's processes, read from /proc; ended with SIGTERM.
+// This user's processes, read from /proc and ended with SIGTERM; programs started on their own
+// (a session of their own, none of our descriptors), and collected once they end.
 class ProcProcessControl : public ProcessControl
 {
 public:
