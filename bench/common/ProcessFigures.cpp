@@ -57,7 +57,7 @@ double cpuSeconds(qint64 pid)
     return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
-QList<qint64> tree(qint64 root)
+QList<qint64> tree(qint64 root, const QString &leaveOut)
 {
     QList<qint64> found{root};
     QList<QPair<qint64, qint64>> parents;  // (pid, parent) of every process
@@ -71,7 +71,9 @@ QList<qint64> tree(qint64 root)
     }
     for (int i = 0; i < found.size(); ++i)
         for (const auto &[pid, parent] : parents)
-            if (parent == found.at(i) && !found.contains(pid))
+            if (parent == found.at(i) && !found.contains(pid)
+                && (leaveOut.isEmpty()
+                    || QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName() != leaveOut))
                 found << pid;
     return found;
 }

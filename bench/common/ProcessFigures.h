@@ -11,8 +11,9 @@ namespace ProcessFigures {
 
 // utime + stime of one process in seconds (its dead threads included); -1 when it is gone.
 double cpuSeconds(qint64 pid);
-// The process and all its descendants.
-QList<qint64> tree(qint64 root);
+// The process and all its descendants, except any running the program named `leaveOut`
+// (a file name) and what that one started.
+QList<qint64> tree(qint64 root, const QString &leaveOut = QString());
 // The CPU seconds of all these processes together (the ones that are gone count 0).
 double cpuSeconds(const QList<qint64> &pids);
 

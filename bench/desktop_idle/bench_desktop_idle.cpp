@@ -60,7 +60,8 @@ Figures measure(const QString &busAddress)
         f.onBus = bus.interface() && bus.interface()->isServiceRegistered(QStringLiteral("org.mpris.MediaPlayer2.zorbidud"));
         QDBusConnection::disconnectFromBus(QStringLiteral("bench"));
     }
-    const QList<qint64> pids = ProcessFigures::tree(client.processId());
+    // The peer-to-peer terminal it starts is a separate background program: not counted.
+    const QList<qint64> pids = ProcessFigures::tree(client.processId(), QStringLiteral("zorbidud-terminal"));
     const double clientBefore = ProcessFigures::cpuSeconds(client.processId());
     const double treeBefore = ProcessFigures::cpuSeconds(pids);
     QElapsedTimer clock;

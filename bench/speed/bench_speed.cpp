@@ -72,12 +72,19 @@ struct Start {
     double idlePercent = -1;  // measured for the client only
 };
 
+// A program's processes, without the peer-to-peer terminal the client starts: a separate
+// background program that outlives it, not part of what is compared with the peers.
+QList<qint64> WindowTree(qint64 pid)
+{
+    return ProcessFigures::tree(pid, QStringLiteral("zorbidud-terminal"));
+}
+
 // Reads the page's own time of its load's end, and the whole tree's memory, 10 s after start.
 Start ReadStart(qint64 pid, double startedAt, double startedAtEpochMs, int devToolsPort)
 {
     Start s;
     Pause(startedAt + SettleSeconds - Now());
-    s.pssMiB = ProcessFigures::memory(ProcessFigures::tree(pid)).pssMiB;
+    s.pssMiB = ProcessFigures::memory(WindowTree(pid)).pssMiB;
     const DevToolsClient pages(devToolsPort);
     const double loadEnd = pages.evaluate(pages.pageOfView("Web1"), HomeLoadEnd).toDouble();
     s.ok = loadEnd > 0;
@@ -115,7 +122,7 @@ Start StartClient(const QString &portal, const QString &bus)
 {
     ClientUnderTest client(portal, bus);
     Start s = ReadStart(client.pid(), client.startedAt(), client.startedAtEpochMs(), client.devToolsPort());
-    const QList<qint64> tree = ProcessFigures::tree(client.pid());
+    const QList<qint64> tree = WindowTree(client.pid());
     s.idlePercent = 100.0 * CpuOver([&] { return tree; }, IdleSeconds) / IdleSeconds;
     return s;
 }
@@ -189,7 +196,7 @@ bool PlayClientClips(const QString &portal, const QString &bus, const QString &c
         return false;
     }
     Pause(1);
-    const auto tree = [&] { return ProcessFigures::tree(client.pid()); };
+    const auto tree = [&] { return WindowTree(client.pid()); };
     // The player logs libmpv's count of dropped frames whenever it changes; those of the
     // measured stretch count, as with mpv (the first second overlaps the web views' start).
     const auto dropped = [&] { return client.moments().last("frame-drop-count").media.toDouble(); };
@@ -410,13 +417,13 @@ Growth ClientGrowth(const QString &portal, const QString &bus, const QStringList
     if (!play(clips.at(1)))
         return g;
     const auto before = ProcessFigures::memory(client.pid()).privateMiB;
-    const auto treeBefore = ProcessFigures::memory(ProcessFigures::tree(client.pid())).privateMiB;
+    const auto treeBefore = ProcessFigures::memory(WindowTree(client.pid())).privateMiB;
     for (int i = 0; i < Plays; ++i)
         if (!play(clips.at(i % 2)))
             return g;
     g.ok = true;
     g.mainMiB = ProcessFigures::memory(client.pid()).privateMiB - before;
-    g.treeMiB = ProcessFigures::memory(ProcessFigures::tree(client.pid())).privateMiB - treeBefore;
+    g.treeMiB = ProcessFigures::memory(WindowTree(client.pid())).privateMiB - treeBefore;
     return g;
 }
 
