@@ -1,13 +1,8 @@
 // Zorbidud, as the user and the desktop start it. While a copy runs, this one hands its
 // command line over and ends, having loaded neither the web engine nor the player;
 // otherwise it becomes the client itself.
-#include "app/AppFolder.h"
-#include "app/CommandLineText.h"
-#include "app/LaterCopy.h"
+#include "app/LaterCopyRun.h"
 #include "platform/local/LocalInstanceLink.h"
-#include "platform/xdg/XdgProtocolRegistrar.h"
-
-#include <QCoreApplication>
 
 #include <cerrno>
 #include <cstdio>
@@ -46,11 +41,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "zorbidud: cannot start %s: %s\n", client.c_str(), std::strerror(errno));
         return 1;
     }
-    QCoreApplication app(argc, argv);
     LocalInstanceLink instance;
     instance.holdRunLock();
-    XdgProtocolRegistrar protocol(LinkHandlerProgram());
-    const bool handedOver = HandOverAsLaterCopy(instance, protocol, AppFolder(),
-                                                CommandLineText(CommandLineArguments(argc, argv)));
-    return LaterCopyExitStatus(handedOver);
+    return RunAsLaterCopy(argc, argv, instance);
 }

@@ -2,16 +2,14 @@
 #include "app/AppFolder.h"
 #include "app/BA1.h"
 #include "app/CommandLineText.h"
-#include "app/LaterCopy.h"
+#include "app/LaterCopyRun.h"
 #include "app/QuitSignals.h"
 #include "app/RealPlatform.h"
 #include "app/Startup.h"
 #include "app/ToolkitLanguage.h"
 
 #include <QApplication>
-#include <QLoggingCategory>
 
-#include <cstdio>
 #include <malloc.h>
 #include <cstdlib>
 
@@ -21,26 +19,6 @@ namespace {
 QString CommandLine(int argc, char **argv)
 {
     return CommandLineText(CommandLineArguments(argc, argv));
-}
-
-// A later copy: hands its command line to the running copy and ends at once. It takes no
-// shared OpenGL context and starts neither the web engine nor the player.
-[[noreturn]] void HandOverToRunningCopy(int argc, char **argv, LocalInstanceLink &instance)
-{
-    // The same application object as the running copy's, so Qt takes the same options out,
-    // on a platform that opens no display: this copy shows nothing, and the web engine's
-    // start-up hook then makes no OpenGL context.
-    qputenv("QT_QPA_PLATFORM", "minimal");
-    // That hook still tries, and says so; nothing else this copy does speaks through Qt's log.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
-    QApplication app(argc, argv);
-    XdgProtocolRegistrar protocol(LinkHandlerProgram());
-    Platform platform;
-    platform.instance = &instance;
-    platform.protocol = &protocol;
-    Startup startup(platform, AppFolder(), CommandLine(argc, argv));
-    startup.run();
-    std::_Exit(LaterCopyExitStatus(startup.handedOver()));
 }
 
 } // namespace
@@ -55,7 +33,7 @@ int main(int argc, char **argv)
     // Which copy this is comes first, before anything heavy is built.
     LocalInstanceLink instance;
     if (!instance.holdRunLock())
-        HandOverToRunningCopy(argc, argv, instance);
+        std::_Exit(RunAsLaterCopy(argc, argv, instance));
 
     WebEngineViewFactory::prepareBeforeApplication();
     QApplication app(argc, argv);

@@ -1,0 +1,18 @@
+#include "app/LaterCopyRun.h"
+
+#include "app/AppFolder.h"
+#include "app/CommandLineText.h"
+#include "app/LaterCopy.h"
+#include "platform/local/LocalInstanceLink.h"
+#include "platform/xdg/XdgProtocolRegistrar.h"
+
+#include <QCoreApplication>
+
+int RunAsLaterCopy(int argc, char **argv, LocalInstanceLink &instance)
+{
+    QCoreApplication app(argc, argv);
+    XdgProtocolRegistrar protocol(LinkHandlerProgram());
+    const bool handedOver = HandOverAsLaterCopy(instance, protocol, AppFolder(),
+                                                CommandLineText(CommandLineArguments(argc, argv)));
+    return LaterCopyExitStatus(handedOver);
+}
