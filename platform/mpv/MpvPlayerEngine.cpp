@@ -10,6 +10,7 @@
 #include <mpv/client.h>
 
 #include <clocale>
+#include <utility>
 
 namespace {
 
@@ -59,6 +60,12 @@ MpvPlayerEngine::MpvPlayerEngine()
     std::setlocale(LC_NUMERIC, "C");
 }
 
+MpvPlayerEngine::~MpvPlayerEngine()
+{
+    if (m_spareCore)
+        mpv_terminate_destroy(m_spareCore);
+}
+
 void MpvPlayerEngine::setEngineFolder(const QString &folder)
 {
     m_engineFolder = QDir::cleanPath(folder);
@@ -95,16 +102,16 @@ mpv_handle *MpvPlayerEngine::createCore() const
 
 bool MpvPlayerEngine::isAvailable()
 {
-    mpv_handle *mpv = createCore();
-    if (!mpv)
-        return false;
-    mpv_terminate_destroy(mpv);
-    return true;
+    if (!m_spareCore)
+        m_spareCore = createCore();
+    return m_spareCore;
 }
 
 PlayerControl *MpvPlayerEngine::createPlayer(QWidget *parent)
 {
-    mpv_handle *mpv = createCore();
+    mpv_handle *mpv = std::exchange(m_spareCore, nullptr);
+    if (!mpv)
+        mpv = createCore();
     if (!mpv)
         return nullptr;
     if (!EngineSettingsFile::write(m_engineFolder, downloadFolder()))

@@ -15,6 +15,9 @@ class MpvPlayerEngine : public PlayerEngine
 {
 public:
     MpvPlayerEngine();
+    ~MpvPlayerEngine() override;
+    MpvPlayerEngine(const MpvPlayerEngine &) = delete;
+    MpvPlayerEngine &operator=(const MpvPlayerEngine &) = delete;
 
     // Moves the engine folder (where "QvodPlayer.xml" lives).
     void setEngineFolder(const QString &folder);
@@ -22,14 +25,12 @@ public:
     void setDownloadFolder(const QString &folder);
     // The terminal through which players play "qvod://" media; without one they refuse them.
     void setTerminalLink(TerminalLink *terminal) { m_terminal = terminal; }
-    // Sets the libmpv audio output ("auto", "null", "pulse", ...).
-    void setAudioOutput(const QString &output) { m_audioOutput = output; }
 
     QString engineFolder() const { return m_engineFolder; }
     QString downloadFolder() const;
-    QString audioOutput() const { return m_audioOutput; }
 
-    // False exactly when a libmpv core cannot be created and initialised.
+    // False exactly when a libmpv core cannot be created and initialised; the core made to
+    // find out serves the next player.
     bool isAvailable() override;
     // A new player inside `parent`; its settings file is written first. Null when libmpv fails.
     PlayerControl *createPlayer(QWidget *parent) override;
@@ -41,4 +42,5 @@ private:
     QString m_downloadFolder;  // empty: <engine folder>/downloads
     QString m_audioOutput;
     TerminalLink *m_terminal = nullptr;
+    mpv_handle *m_spareCore = nullptr;  // made by isAvailable, taken by the next createPlayer
 };
