@@ -43,6 +43,7 @@ void reapWhenEnded(pid_t pid)
     auto *notifier = new QSocketNotifier(handle, QSocketNotifier::Read);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, handle, pid] {
         ::waitpid(pid, nullptr, WNOHANG);
+        notifier->setEnabled(false);   // before its descriptor goes
         ::close(handle);
         notifier->deleteLater();
     });
