@@ -29,3 +29,14 @@ start_xvfb() {
   echo "Xvfb did not start${number:+ on :$number}" >&2
   return 1
 }
+
+# Ends the Xvfb of start_xvfb and waits until it is gone (up to 5 s), so that its display
+# number is free again before the caller returns.
+stop_xvfb() {
+  [ -n "${xvfb_pid:-}" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null || return 0
+  for _ in $(seq 1 50); do
+    kill -0 "$xvfb_pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+}
