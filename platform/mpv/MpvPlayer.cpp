@@ -211,7 +211,6 @@ void MpvPlayer::startPendingLoad()
         return;
     const QByteArray file = std::exchange(m_pendingLoad, QByteArray());
     const int start = std::exchange(m_pendingStart, 0);
-    setFlag("pause", false);
     // Until libmpv answers this load, events of the media it replaces are not ours to act on.
     m_entry = 0;
     if (start > 0) {
@@ -220,6 +219,9 @@ void MpvPlayer::startPendingLoad()
     } else {
         command({"loadfile", file.constData(), "replace"}, ++m_loadRequest);
     }
+    // Only after the load: a media held at its end pauses itself again as long as it stays
+    // loaded, and the new media would open paused.
+    setFlag("pause", false);
 }
 
 bool MpvPlayer::play()
