@@ -213,12 +213,15 @@ void MpvPlayer::startPendingLoad()
     const int start = std::exchange(m_pendingStart, 0);
     // Until libmpv answers this load, events of the media it replaces are not ours to act on.
     m_entry = 0;
-    if (start > 0) {
-        const QByteArray options = "start=" + QByteArray::number(start);
-        command({"loadfile", file.constData(), "replace", options.constData()}, ++m_loadRequest);
-    } else {
-        command({"loadfile", file.constData(), "replace"}, ++m_loadRequest);
-    }
+    // The media opens where it should and with the tracks chosen for it before: libmpv
+    // switching tracks while the media starts may never finish starting it.
+    QByteArrayList options;
+    if (start > 0)
+        options << "start=" + QByteArray::number(start);
+    if (const QByteArray tracks = m_tracks.openingOptions(m_url); !tracks.isEmpty())
+        options << tracks;
+    const QByteArray joined = options.join(',');
+    command({"loadfile", file.constData(), "replace", joined.constData()}, ++m_loadRequest);
     // Only after the load: a media held at its end pauses itself again as long as it stays
     // loaded, and the new media would open paused.
     setFlag("pause", false);
@@ -421,7 +424,7 @@ void MpvPlayer::handleEvent(const mpv_event &event)
             m_facts.session = Session::Loaded;
             // A length equal to the replaced media's is not reported again as a change.
             mpv_get_property_async(m_mpv, ++m_lengthRequest, "duration", MPV_FORMAT_DOUBLE);
-            m_tracks.restore(m_url);
+            m_tracks.restoreSubtitleFiles(m_url);
         }
         break;
     case MPV_EVENT_GET_PROPERTY_REPLY: {

@@ -114,7 +114,21 @@ bool MpvTracks::addSubtitleFile(const QString &media, const QString &path)
     return true;
 }
 
-void MpvTracks::restore(const QString &media)
+QByteArray MpvTracks::openingOptions(const QString &media) const
+{
+    const auto found = m_choices.constFind(media);
+    if (found == m_choices.constEnd())
+        return QByteArray();
+    QByteArrayList options;
+    if (!found->audio.isEmpty())
+        options << "aid=" + found->audio.toLatin1();
+    // A chosen subtitle file is shown once it is loaded again, after the opening.
+    if (!found->subtitle.isEmpty() && found->subtitleFile.isEmpty())
+        options << "sid=" + found->subtitle.toLatin1();
+    return options.join(',');
+}
+
+void MpvTracks::restoreSubtitleFiles(const QString &media)
 {
     const auto found = m_choices.constFind(media);
     if (found == m_choices.constEnd())
@@ -126,8 +140,4 @@ void MpvTracks::restore(const QString &media)
     // The chosen file last, so that it is the one shown.
     if (!choice.subtitleFile.isEmpty())
         loadSubtitleFile(choice.subtitleFile);
-    else if (!choice.subtitle.isEmpty())
-        mpv_set_property_string(m_mpv, "sid", choice.subtitle.toLatin1().constData());
-    if (!choice.audio.isEmpty())
-        mpv_set_property_string(m_mpv, "aid", choice.audio.toLatin1().constData());
 }

@@ -19,8 +19,11 @@ public:
     void select(const QString &media, MediaTrack::Kind kind, int id);
     // Loads and shows a subtitle file for the current media and keeps it.
     bool addSubtitleFile(const QString &media, const QString &path);
-    // Gives a media that has just opened the choices made for it before.
-    void restore(const QString &media);
+    // The track choices made before for a media, as libmpv's options for its opening
+    // ("aid=2,sid=no"), so that it opens with them instead of switching while it starts.
+    QByteArray openingOptions(const QString &media) const;
+    // Gives a media that has just opened the subtitle files the user loaded for it before.
+    void restoreSubtitleFiles(const QString &media);
 
 private:
     struct Choice {

@@ -690,9 +690,11 @@ void TestMpvPlayer::tracksAreListedChosenAndKeptForTheFile()
     QTRY_COMPARE_WITH_TIMEOUT(describe(m_player->tracks()),
                               QStringList({"audio 1 国语 [chi]", "audio 2 English [eng] *", "sub 1 tracks.srt [] external"}), 20000);
 
-    // Another media, then the clip again: the choice comes back with it.
+    // Another media, then the clip again: the choice comes back with it, and stays with it.
     m_player->setMediaUrl(m_h264);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m_player->tracks()).filter(" *").size(), 1, 20000);
+    QVERIFY2(describe(m_player->tracks()).filter(" *").first().startsWith("audio 1 "), qPrintable(describe(m_player->tracks()).join('|')));
     m_player->setMediaUrl(clip);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(describe(m_player->tracks()),
