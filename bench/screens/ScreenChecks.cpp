@@ -4,11 +4,18 @@
 
 #include <QAbstractButton>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWidget>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -51,7 +58,45 @@ QString textOf(const QWidget *widget)
     return widget->objectName();
 }
 
+// Measures the page in the view once it is loaded and its address contains %1 (a JSON
+// string): null before, else the view's width, the number of links and what does not fit.
+const char *const PageFitScript = R"JS((function(page){
+if(document.readyState!='complete'||location.href.indexOf(page)<0)return null;
+var d=document.documentElement,w=d.clientWidth,bad=[];
+function name(e){return '"'+e.textContent.trim().slice(0,24)+'"';}
+if(d.scrollWidth>w)bad.push('the page is '+d.scrollWidth+' px wide in a view of '+w);
+document.querySelectorAll('body *').forEach(function(e){
+  if(!(e instanceof HTMLElement)||e.getBoundingClientRect().width==0)return;
+  var r=e.getBoundingClientRect();
+  if(getComputedStyle(e).overflowX!='visible'&&e.scrollWidth>e.clientWidth)bad.push(name(e)+' is cut');
+  if(/^H[1-6]$/.test(e.tagName)&&(r.left<0||r.right>w))bad.push('heading '+name(e)+' runs past the edge');
+});
+var links=document.querySelectorAll('a');
+links.forEach(function(a){
+  var rs=a.getClientRects();
+  if(rs.length!=1){bad.push('link '+name(a)+' breaks over '+rs.length+' lines');return;}
+  if(rs[0].left<0||rs[0].right>w){bad.push('link '+name(a)+' runs past the edge');return;}
+  window.scrollBy(0,rs[0].top-window.innerHeight/2);
+  var r=a.getBoundingClientRect(),hit=document.elementFromPoint(r.left+r.width/2,r.top+r.height/2);
+  if(!hit||!a.contains(hit))bad.push('link '+name(a)+' lies under something else');
+});
+window.scrollTo(0,0);
+return {width:w,links:links.length,bad:bad};
+})(%1))JS";
+
 } // namespace
+
+QVariant PageValue(QWidget *view, const QString &script)
+{
+    auto *engineView = qobject_cast<QWebEngineView *>(view);
+    if (!engineView)
+        return {};
+    // An answer that comes after the wait gave up lands in a value nobody reads.
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    engineView->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+    (void)QTest::qWaitFor([&] { return answer->has_value(); }, 2000);
+    return answer->value_or(QVariant());
+}
 
 void ScreenChecks::fail(const QString &line)
 {
@@ -117,4 +162,31 @@ void ScreenChecks::checkApart(const QString &name, QWidget *window, const QList<
     }
     if (m_failures.size() == failedBefore)
         m_report << QStringLiteral("ok   %1: %2 boxes apart and whole").arg(name).arg(boxes.size());
+}
+
+void ScreenChecks::checkPageFits(const QString &name, QWidget *view, const QString &page, bool withLinks)
+{
+    if (!qobject_cast<QWebEngineView *>(view) || !view->isVisible()) {
+        fail(QStringLiteral("%1: no web view shows %2").arg(name, page));
+        return;
+    }
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{page}).toJson(QJsonDocument::Compact));
+    const QString script = QString::fromUtf8(PageFitScript).arg(literal.mid(1).chopped(1));
+    QVariantMap measures;
+    (void)QTest::qWaitFor([&] {
+        measures = PageValue(view, script).toMap();
+        return !measures.isEmpty();
+    }, 20000);
+    if (measures.isEmpty()) {
+        fail(QStringLiteral("%1: %2 did not show in the view").arg(name, page));
+        return;
+    }
+    const QStringList misfits = measures.value("bad").toStringList();
+    for (const QString &misfit : misfits)
+        fail(QStringLiteral("%1: %2").arg(name, misfit));
+    if (withLinks && measures.value("links").toInt() == 0)
+        fail(QStringLiteral("%1: the page shows no link").arg(name));
+    else if (misfits.isEmpty())
+        m_report << QStringLiteral("ok   %1: fits its %2-px view, %3 links whole and on top")
+                        .arg(name).arg(measures.value("width").toInt()).arg(measures.value("links").toInt());
 }

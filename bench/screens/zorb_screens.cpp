@@ -2,7 +2,8 @@
 // first argument, and checks each for what it can (ScreenChecks): for each of the four
 // skins the portal tab, the player tab while a clip plays (the second argument), compact
 // mode, the settings window on both pages, the login window on its panels, the music box and
-// the help tips. Writes checks.txt beside them; exits 1 when a check failed.
+// the help tips; then the portal's play page and channel list in the side panel beside the
+// player, each checked to fit its view. Writes checks.txt beside them; exits 1 when a check failed.
 #include "ScreenChecks.h"
 
 #include "accounts/LoginWindow.h"
@@ -12,6 +13,7 @@
 #include "app/ToolkitLanguage.h"
 #include "aux_windows/HelpTips.h"
 #include "aux_windows/MusicBox.h"
+#include "platform/WebView.h"
 #include "playback/MediaStart.h"
 #include "playback/TransportBar.h"
 #include "settings_dialog/BA3.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -126,10 +129,28 @@ int main(int argc, char **argv)
         window.i_pp_Click(0);
         QTest::qWait(900);
         MusicBox *box = window.musicBox();
+        checks.checkPageFits(prefix + "musicbox", box->web()->widget(), QStringLiteral("js/music.html"), false);
         shoot(prefix + "musicbox", box, textsOf(box));
         box->npc_Click(1);
         QTest::qWait(Settle);
     }
+
+    // The portal's pages that the side panel shows beside the player.
+    window.titleBar().npc_Click(9);
+    window.titleBar().npc_Click(11);
+    const QString portal = qEnvironmentVariable("ZORBIDUD_SERVICE_URL");
+    const std::pair<QString, QString> sidePages[] = {{QStringLiteral("sidepanel-play"), QStringLiteral("pp.htm?104-1-2-x-0")},
+                                                     {QStringLiteral("sidepanel-tv"), QStringLiteral("list/tvlist.html")}};
+    for (const auto &[name, page] : sidePages) {
+        window.web(5)->navigate(portal + page);
+        checks.checkPageFits(name, window.web(5)->widget(), page, true);
+        shoot(name, &window, {});
+    }
+    // The play page again, scrolled to its episode links.
+    window.web(5)->navigate(portal + sidePages[0].second);
+    checks.checkPageFits(QStringLiteral("sidepanel-episodes"), window.web(5)->widget(), sidePages[0].second, true);
+    PageValue(window.web(5)->widget(), QStringLiteral("document.querySelector('.source').scrollIntoView()"));
+    shoot(QStringLiteral("sidepanel-episodes"), &window, {});
     window.transport().bo_but_Click(1);
 
     QFile report(out + "/checks.txt");

@@ -45,7 +45,8 @@ header.top nav a{margin-right:8px}
 h1{font-size:16px;margin:4px 0 8px;overflow-wrap:break-word}
 h2{font-size:14px;margin:12px 0 6px}
 .detail{flex-direction:column;gap:6px}
-.detail svg{width:100%}
+.detail svg{width:96px}
+.notice{padding:4px 6px;word-break:keep-all}
 .episodes{gap:4px}
 .episodes a,.episodes span{min-width:0;padding:2px 6px}
 table.facts td{padding:1px 4px 1px 0}

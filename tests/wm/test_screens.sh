@@ -2,7 +2,8 @@
 # The screenshots of scripts/screens, taken and checked (bench/screens/ScreenChecks) at scale 1
 # on a 1280x800 screen and at scale 2 on a 2560x1600 one, each under openbox, against the demo
 # portal: every window inside the work area, the settings boxes apart and whole, no text cut,
-# the named texts at 4.5:1. Usage: test_screens.sh <zorb_screens> <zorbidud-portal> <portal data>
+# the named texts at 4.5:1, the portal's pages (music box, side panel) no wider than their
+# views with every link whole. Usage: test_screens.sh <zorb_screens> <zorbidud-portal> <portal data>
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 screens="$1" portal_bin="$2" data="$3"
@@ -30,6 +31,9 @@ for run in "1 1280x800" "2 2560x1600"; do
     for shot in portal player compact settings0 settings1 login register register-hints help musicbox; do
       [ -s "$out/skin$skin-$shot.png" ] || { echo "FAIL: no screenshot skin$skin-$shot at scale $1" >&2; status=1; }
     done
+  done
+  for shot in sidepanel-play sidepanel-episodes sidepanel-tv; do
+    [ -s "$out/$shot.png" ] || { echo "FAIL: no screenshot $shot at scale $1" >&2; status=1; }
   done
   grep -c '^ok' "$out/checks.txt" | sed "s/^/scale $1: checks passed: /"
 done
