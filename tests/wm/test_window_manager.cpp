@@ -10,6 +10,7 @@
 #include "shell/BorderlessFrame.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
+#include "shell/Skins.h"
 #include "shell/TitleBar.h"
 #include "platform/PlayerControl.h"
 #include "accounts/LoginWindow.h"
@@ -174,6 +175,46 @@ private slots:
             QVERIFY2(mixed * 20 > blocks, qPrintable(QStringLiteral("%1: %2 of %3 blocks show detail")
                                                          .arg(picture->objectName()).arg(mixed).arg(blocks)));
         }
+    }
+
+    // There, every skin picture the window holds or shows, in every skin and in the help
+    // tips, is the doubled drawing, none an enlarged plain one.
+    void everyPictureIsTheDoubledDrawingOnADoublingScreen()
+    {
+        ShownWindow win;
+        BA1 *window = win.window.get();
+        MainWidgets &w = win.w();
+        if (window->devicePixelRatioF() < 2.0)
+            QSKIP("the screen does not double its pixels");
+        QStringList enlarged;
+        int pictures = 0;
+        auto check = [&](const QString &name, const QPixmap &picture) {
+            if (picture.isNull())
+                return;
+            ++pictures;
+            if (picture.devicePixelRatio() != 2.0)
+                enlarged << name;
+        };
+        auto checkShown = [&](QWidget *top) {
+            for (PictureButton *button : top->findChildren<PictureButton *>())
+                check(button->objectName(), button->image());
+            for (QLabel *label : top->findChildren<QLabel *>())
+                check(label->objectName(), label->pixmap());
+        };
+        for (int skin = 0; skin < 4; ++skin) {
+            window->skins().p_p(skin);
+            for (size_t i = 0; i < w.ppt.size(); ++i)
+                check(QStringLiteral("skin %1 strip %2").arg(skin).arg(i + 1), w.ppt[i]);
+            checkShown(window);
+        }
+        for (size_t i = 0; i < w.but.size(); ++i)
+            check(QStringLiteral("transport picture %1").arg(i), w.but[i]);
+        window->OpenHelpTips();
+        QTRY_VERIFY(window->helpTips() && window->helpTips()->isVisible());
+        checkShown(window->helpTips());
+        window->helpTips()->close();
+        QVERIFY2(pictures > 4 * 12 + 18, qPrintable(QString::number(pictures)));
+        QVERIFY2(enlarged.isEmpty(), qPrintable(enlarged.join(u',')));
     }
 
     void windowsTheMainWindowOpensStayAboveItWhenItIsPinned()
