@@ -60,7 +60,8 @@ QString textOf(const QWidget *widget)
 
 // Measures the page in the view once it is loaded and its address contains %1 (a JSON
 // string): null before, else the view's width, the number of links and what does not fit.
-const char *const PageFitScript = R"JS((function(page){
+// The window hides %2, %3 and %4 pixels of the view at its left, right and top.
+const char *const PageFitScript = R"JS((function(page,hid){
 if(document.readyState!='complete'||location.href.indexOf(page)<0)return null;
 var d=document.documentElement,w=d.clientWidth,bad=[];
 function name(e){return '"'+e.textContent.trim().slice(0,24)+'"';}
@@ -71,6 +72,14 @@ document.querySelectorAll('body *').forEach(function(e){
   if(getComputedStyle(e).overflowX!='visible'&&e.scrollWidth>e.clientWidth)bad.push(name(e)+' is cut');
   if(/^H[1-6]$/.test(e.tagName)&&(r.left<0||r.right>w))bad.push('heading '+name(e)+' runs past the edge');
 });
+var walk=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT),text;
+while((text=walk.nextNode())){
+  if(!text.data.trim()||text.parentElement.closest('script,style'))continue;
+  var range=document.createRange();range.selectNodeContents(text);
+  var t=range.getBoundingClientRect();
+  if(t.width>0&&(t.left<hid.left||t.right>w-hid.right||t.top+window.scrollY<hid.top))
+    bad.push('"'+text.data.trim().slice(0,24)+'" lies under the edge of the view');
+}
 var links=document.querySelectorAll('a');
 links.forEach(function(a){
   var rs=a.getClientRects();
@@ -82,7 +91,7 @@ links.forEach(function(a){
 });
 window.scrollTo(0,0);
 return {width:w,links:links.length,bad:bad};
-})(%1))JS";
+})(%1,{left:%2,right:%3,top:%4}))JS";
 
 } // namespace
 
@@ -171,7 +180,13 @@ void ScreenChecks::checkPageFits(const QString &name, QWidget *view, const QStri
         return;
     }
     const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{page}).toJson(QJsonDocument::Compact));
-    const QString script = QString::fromUtf8(PageFitScript).arg(literal.mid(1).chopped(1));
+    const QRect place = view->geometry();
+    const QRect shown = view->parentWidget() ? view->parentWidget()->rect() : place;
+    const QString script = QString::fromUtf8(PageFitScript)
+                               .arg(literal.mid(1).chopped(1))
+                               .arg(qMax(0, shown.left() - place.left()))
+                               .arg(qMax(0, place.right() - shown.right()))
+                               .arg(qMax(0, shown.top() - place.top()));
     QVariantMap measures;
     (void)QTest::qWaitFor([&] {
         measures = PageValue(view, script).toMap();

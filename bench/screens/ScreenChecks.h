@@ -23,9 +23,9 @@ public:
     // Checks that the given boxes of a window lie apart and inside it.
     void checkApart(const QString &name, QWidget *window, const QList<QWidget *> &boxes);
     // Waits (up to 20 s) until the web view shows a page whose address contains `page`, then
-    // checks that the page fits the view: nothing wider than the view, no heading or box
-    // cutting its text, and every link on one line, inside the view and on top where it
-    // shows; `withLinks`: the page must show links.
+    // checks that the page fits the view: nothing wider than the view, no text under the
+    // parts of the view its window hides, no heading or box cutting its text, and every link
+    // on one line, inside the view and on top where it shows; `withLinks`: the page must show links.
     void checkPageFits(const QString &name, QWidget *view, const QString &page, bool withLinks);
 
     // One line per check that failed, and one per check made.

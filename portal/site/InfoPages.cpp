@@ -19,7 +19,8 @@ QString MusicPage(const Catalogue &catalogue)
         "pick((i+1)%items.length);});"
         "if(items.length){items[0].className='on';p.src=items[0].getAttribute('data-src');}})();</script>")
                              .arg(items);
-    return PortalPage(QStringLiteral("音乐盒"), body, false);
+    // The music box hides a few pixels at the left of its view: the page keeps clear of them.
+    return PortalPage(QStringLiteral("音乐盒"), body, false, QStringLiteral("music"));
 }
 
 QString SetupPage(const QString &publishedVersion)

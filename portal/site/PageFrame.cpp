@@ -38,6 +38,7 @@ video{width:100%;max-height:80vh;background:#000;border-radius:6px}
 .playlist li.on{background:#e3eefc}
 audio,video,img,svg{max-width:100%}
 audio{width:100%}
+body.music main{padding-left:14px}
 @media (max-width:520px){
 main{padding:8px 6px}
 header.top{flex-wrap:wrap;gap:6px;padding:6px 8px}
