@@ -1,13 +1,18 @@
 #pragma once
 // Real input for tests under a window manager: xdotool moves and clicks the real pointer
-// of the test display, and xprop reads what the window manager made of the windows.
+// of the test display, and xprop reads what the window manager made of the windows; the
+// requests windows send the window manager are watched on the root window.
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
 #include <QStringList>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace WmKit {
 
@@ -66,6 +71,72 @@ inline void drag(const QPoint &from, const QPoint &to, int steps)
     release();
     QTest::qWait(100);
 }
+
+// Counts the requests to the window manager to start moving a window (_NET_WM_MOVERESIZE,
+// direction "move") that any window sends while it lives, watched on the root window.
+class MoveRequests : public QAbstractNativeEventFilter
+{
+public:
+    MoveRequests()
+    {
+        auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        m_connection = x11 ? x11->connection() : nullptr;
+        if (!m_connection)
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const char name[] = "_NET_WM_MOVERESIZE";
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, m_root), nullptr);
+        if (atom && attributes) {
+            m_atom = atom->atom;
+            m_rootMask = attributes->your_event_mask;
+            // Requests go to the root window for whoever watches its children's structure.
+            const uint32_t mask = m_rootMask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(m_connection);
+            qApp->installNativeEventFilter(this);
+        }
+        free(atom);
+        free(attributes);
+    }
+    ~MoveRequests() override
+    {
+        if (!m_atom)
+            return;
+        qApp->removeNativeEventFilter(this);
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &m_rootMask);
+        xcb_flush(m_connection);
+    }
+    // False when the display cannot be watched.
+    bool watching() const { return m_atom != 0; }
+    // The requests seen so far, once the ones under way arrived.
+    int count()
+    {
+        QTest::qWait(200);
+        return m_count;
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        constexpr uint32_t Move = 8;  // the direction of a move by the pointer
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            auto *request = reinterpret_cast<xcb_client_message_event_t *>(event);
+            if (request->type == m_atom) {
+                m_count += request->format == 32 && request->data.data32[2] == Move;
+                return true;  // seen only because the root is watched: not for the toolkit
+            }
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_atom = 0;
+    uint32_t m_rootMask = 0;
+    int m_count = 0;
+};
 
 // One property of an X window as xprop prints it.
 inline QString xprop(WId window, const char *property)

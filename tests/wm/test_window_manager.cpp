@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -56,6 +57,23 @@ bool staysWhenThePointerMovesOn(QWidget *window, const QPoint &from)
     return window->geometry() == before;
 }
 
+// Calls back on each move with the left button held that reaches a window.
+struct HeldMoves : QObject {
+    HeldMoves(QWidget *window, std::function<void()> callback) : m_window(window), m_callback(std::move(callback))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::MouseMove
+            && (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton))
+            m_callback();
+        return false;
+    }
+    QWidget *m_window;
+    std::function<void()> m_callback;
+};
+
 } // namespace
 
 class TestWindowManager : public QObject
@@ -66,23 +84,44 @@ private slots:
     {
         ShownWindow win;
         BA1 *window = win.window.get();
-        const QPoint start = window->pos();
-        const QPoint grip = screenPoint(window, QPoint(200, 12));
+        MoveRequests requests;
+        QVERIFY(requests.watching());
+        QPoint start = window->pos();
+        QPoint grip = screenPoint(window, QPoint(200, 12));
         drag(grip, grip + QPoint(60, 40), 4);
-        // The window manager moves the window along from the first move on.
+        // The window manager moves the window along from the first move on: one press asks
+        // it for one move, however many moves the toolkit reports with the button held.
         QTRY_VERIFY2(window->pos().x() >= start.x() + 20 && window->pos().y() >= start.y() + 15, qPrintable(QStringLiteral("at %1,%2").arg(window->x()).arg(window->y())));
         QTest::qWait(150);
+        QCOMPARE(requests.count(), 1);
         QVERIFY(staysWhenThePointerMovesOn(window, grip + QPoint(60, 40)));
-        // The move loop took the button's release: the toolkit may still think it held
-        // and report moves with it. They start no further move.
-        const QPoint local(200, 12);
-        for (int i = 0; i < 3; ++i) {
-            QMouseEvent stale(QEvent::MouseMove, local + QPoint(i, i), window->mapToGlobal(local + QPoint(i, i)),
-                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(window->windowHandle(), &stale);
-        }
-        QTest::qWait(150);
-        QVERIFY(staysWhenThePointerMovesOn(window, screenPoint(window, local)));
+
+        // The window's thread is busy from the first move of a drag on: the rest of the drag
+        // and the release happen meanwhile, and the toolkit, which never saw the release,
+        // reports the moves it kept with the button held afterwards.
+        start = window->pos();
+        grip = screenPoint(window, QPoint(200, 12));
+        bool busy = false;
+        HeldMoves firstMove(window, [&] {
+            if (std::exchange(busy, true))
+                return;
+            QTimer::singleShot(80, [&] {
+                const auto to = [&](int dx, int dy) {
+                    return QStringList{"mousemove", "--sync", QString::number(grip.x() + dx), QString::number(grip.y() + dy)};
+                };
+                // Blocks the thread until the button is up.
+                QProcess::execute(QStringLiteral("xdotool"), QStringList{"sleep", "0.2"} + to(40, 30) + QStringList{"sleep", "0.1"}
+                                                                 + to(60, 40) + QStringList{"sleep", "0.1", "mouseup", "1", "sleep", "0.2"});
+            });
+        });
+        movePointer(grip);
+        press();
+        movePointer(grip + QPoint(15, 10));
+        QTRY_VERIFY(busy);
+        QTRY_VERIFY(window->pos() != start);
+        QTest::qWait(300);
+        QCOMPARE(requests.count(), 2);
+        QVERIFY(staysWhenThePointerMovesOn(window, grip + QPoint(60, 40)));
     }
 
     void shrinkingByACornerToTheMinimumEndsWithTheButton()
@@ -103,6 +142,8 @@ private slots:
         MainWidgets &w = win.w();
         window->titleBar().npc_Click(9);
         QTRY_VERIFY(w.bo_foot->isVisible());
+        MoveRequests requests;
+        QVERIFY(requests.watching());
         const QRect before = window->geometry();
         // The transport bar between its play buttons and its title, and the content area's edge.
         const QPoint barGap = screenPoint(w.bo_foot, QPoint(w.bo_but[1]->geometry().right() + 4, 12));
@@ -113,6 +154,7 @@ private slots:
         drag(contentEdge, contentEdge + QPoint(50, 40), 5);
         QTest::qWait(200);
         QCOMPARE(window->geometry(), before);
+        QCOMPARE(requests.count(), 0);
         QVERIFY(staysWhenThePointerMovesOn(window, contentEdge + QPoint(50, 40)));
     }
 
@@ -307,7 +349,7 @@ private slots:
         QtDialogs dialogs;
         QStringList buttons;
         QString title;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(80, [&] {
             QMessageBox *box = nullptr;
             for (int i = 0; i < 200 && !box; ++i) {
                 QTest::qWait(25);
