@@ -35,6 +35,8 @@ int main(int argc, char **argv)
     if (!instance.holdRunLock())
         std::_Exit(RunAsLaterCopy(argc, argv, instance));
 
+    // The player's library loads beside the rest of the start, instead of before it.
+    MpvPlayerEngine::openLibraryInBackground();
     WebEngineViewFactory::prepareBeforeApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName("zorbidud");

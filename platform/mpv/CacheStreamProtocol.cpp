@@ -1,7 +1,7 @@
 #include "platform/mpv/CacheStreamProtocol.h"
 
-#include <mpv/client.h>
-#include <mpv/stream_cb.h>
+#include "platform/mpv/MpvLibrary.h"
+
 
 namespace {
 
@@ -31,7 +31,7 @@ void cancelCb(void *cookie) { reader(cookie)->cancel(); }
 
 bool CacheStreamProtocol::install(mpv_handle *mpv)
 {
-    return mpv_stream_cb_add_ro(mpv, Scheme, this, &CacheStreamProtocol::open) >= 0;
+    return Mpv().stream_cb_add_ro(mpv, Scheme, this, &CacheStreamProtocol::open) >= 0;
 }
 
 QString CacheStreamProtocol::addressFor(std::shared_ptr<GrowingFile> file)

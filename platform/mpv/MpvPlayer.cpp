@@ -9,7 +9,7 @@
 
 #include "app/FileNameText.h"
 
-#include <mpv/client.h>
+#include "platform/mpv/MpvLibrary.h"
 
 #include <cmath>
 #include <utility>
@@ -78,21 +78,21 @@ MpvPlayer::MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, TerminalLin
 {
     m_streams.install(m_mpv);
     for (const ObservedProperty &p : ObservedProperties)
-        mpv_observe_property(m_mpv, p.id, p.name, p.format);
+        Mpv().observe_property(m_mpv, p.id, p.name, p.format);
     if (PlayerEventLog().isInfoEnabled())
         for (const ObservedProperty &p : FrameProperties)
-            mpv_observe_property(m_mpv, p.id, p.name, p.format);
+            Mpv().observe_property(m_mpv, p.id, p.name, p.format);
     connect(m_video, &MpvVideoWidget::leaveFullScreenRequested, this, &MpvPlayer::leaveFullScreen);
     connect(m_video, &MpvVideoWidget::surfaceReady, this, &MpvPlayer::startPendingLoad);
-    mpv_set_wakeup_callback(m_mpv, wakeUp, this);
+    Mpv().set_wakeup_callback(m_mpv, wakeUp, this);
 }
 
 MpvPlayer::~MpvPlayer()
 {
-    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    Mpv().set_wakeup_callback(m_mpv, nullptr, nullptr);
     delete m_adjust;
     delete m_cache;  // ends the downloads, so that reads waiting in libmpv return
-    mpv_terminate_destroy(m_mpv);
+    Mpv().terminate_destroy(m_mpv);
     delete m_video;  // after the core, whose video output draws in its window
 }
 
@@ -277,7 +277,7 @@ void MpvPlayer::setMute(bool mute)
 void MpvPlayer::setFlag(const char *name, bool on)
 {
     int flag = on;
-    mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+    Mpv().set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::setFullScreen(bool fullScreen)
@@ -321,7 +321,7 @@ int MpvPlayer::volume() const
 void MpvPlayer::setVolume(int percent)
 {
     m_volume = qBound(0, percent, 100);
-    mpv_set_property_async(m_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &m_volume);
+    Mpv().set_property_async(m_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &m_volume);
 }
 
 int MpvPlayer::duration() const
@@ -402,7 +402,7 @@ void MpvPlayer::preloadUrl(const QString &url)
 void MpvPlayer::drainEvents()
 {
     for (;;) {
-        const mpv_event *event = mpv_wait_event(m_mpv, 0);
+        const mpv_event *event = Mpv().wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             return;
         handleEvent(*event);
@@ -423,7 +423,7 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         if (m_facts.session == Session::Opening && m_entry != 0 && m_starting == m_entry) {
             m_facts.session = Session::Loaded;
             // A length equal to the replaced media's is not reported again as a change.
-            mpv_get_property_async(m_mpv, ++m_lengthRequest, "duration", MPV_FORMAT_DOUBLE);
+            Mpv().get_property_async(m_mpv, ++m_lengthRequest, "duration", MPV_FORMAT_DOUBLE);
             m_tracks.restoreSubtitleFiles(m_url);
         }
         break;
@@ -527,5 +527,5 @@ void MpvPlayer::command(std::initializer_list<const char *> args, quint64 tag)
 {
     std::vector<const char *> list(args);
     list.push_back(nullptr);
-    mpv_command_async(m_mpv, tag, list.data());
+    Mpv().command_async(m_mpv, tag, list.data());
 }

@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-#include <mpv/client.h>
+#include "platform/mpv/MpvLibrary.h"
 
 #include <clocale>
 #include <utility>
@@ -63,7 +63,7 @@ MpvPlayerEngine::MpvPlayerEngine()
 MpvPlayerEngine::~MpvPlayerEngine()
 {
     if (m_spareCore)
-        mpv_terminate_destroy(m_spareCore);
+        Mpv().terminate_destroy(m_spareCore);
 }
 
 void MpvPlayerEngine::setEngineFolder(const QString &folder)
@@ -81,20 +81,27 @@ QString MpvPlayerEngine::downloadFolder() const
     return m_downloadFolder.isEmpty() ? m_engineFolder + QStringLiteral("/downloads") : m_downloadFolder;
 }
 
+void MpvPlayerEngine::openLibraryInBackground()
+{
+    MpvLibrary::openInBackground();
+}
+
 mpv_handle *MpvPlayerEngine::createCore() const
 {
-    mpv_handle *mpv = mpv_create();
+    if (!MpvLibrary::open())
+        return nullptr;
+    mpv_handle *mpv = Mpv().create();
     if (!mpv)
         return nullptr;
     qCInfo(PlayerEventLog, "core created");
     bool ok = true;
     for (const auto &option : CoreOptions)
-        ok = ok && mpv_set_option_string(mpv, option[0], option[1]) >= 0;
+        ok = ok && Mpv().set_option_string(mpv, option[0], option[1]) >= 0;
     const QByteArray ao = m_audioOutput.toUtf8();
     if (ok && !ao.isEmpty() && ao != "auto")
-        ok = mpv_set_option_string(mpv, "ao", ao.constData()) >= 0;
-    if (!ok || mpv_initialize(mpv) < 0) {
-        mpv_terminate_destroy(mpv);
+        ok = Mpv().set_option_string(mpv, "ao", ao.constData()) >= 0;
+    if (!ok || Mpv().initialize(mpv) < 0) {
+        Mpv().terminate_destroy(mpv);
         return nullptr;
     }
     return mpv;

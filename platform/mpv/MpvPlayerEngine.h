@@ -29,8 +29,11 @@ public:
     QString engineFolder() const { return m_engineFolder; }
     QString downloadFolder() const;
 
-    // False exactly when a libmpv core cannot be created and initialised; the core made to
-    // find out serves the next player.
+    // Starts opening libmpv on a thread of its own, so that the program's start goes on
+    // beside it; the first check or player waits for it. Any time, even before the QApplication.
+    static void openLibraryInBackground();
+    // False exactly when libmpv cannot be opened, or a core cannot be created and initialised;
+    // the core made to find out serves the next player.
     bool isAvailable() override;
     // A new player inside `parent`; its settings file is written first. Null when libmpv fails.
     PlayerControl *createPlayer(QWidget *parent) override;

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include <mpv/client.h>
+#include "platform/mpv/MpvLibrary.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ QList<MediaTrack> MpvTracks::list() const
 {
     QList<MediaTrack> tracks;
     mpv_node all;
-    if (mpv_get_property(m_mpv, "track-list", MPV_FORMAT_NODE, &all) < 0)
+    if (Mpv().get_property(m_mpv, "track-list", MPV_FORMAT_NODE, &all) < 0)
         return tracks;
     if (all.format == MPV_FORMAT_NODE_ARRAY) {
         for (int i = 0; i < all.u.list->num; ++i) {
@@ -63,14 +63,14 @@ QList<MediaTrack> MpvTracks::list() const
             tracks << track;
         }
     }
-    mpv_free_node_contents(&all);
+    Mpv().free_node_contents(&all);
     return tracks;
 }
 
 void MpvTracks::select(const QString &media, MediaTrack::Kind kind, int id)
 {
     const QByteArray value = kind == MediaTrack::Subtitle && id <= 0 ? QByteArray("no") : QByteArray::number(id);
-    if (mpv_set_property_string(m_mpv, property(kind), value.constData()) < 0)
+    if (Mpv().set_property_string(m_mpv, property(kind), value.constData()) < 0)
         return;
     Choice &choice = m_choices[media];
     if (kind == MediaTrack::Audio) {
@@ -81,7 +81,7 @@ void MpvTracks::select(const QString &media, MediaTrack::Kind kind, int id)
     choice.subtitleFile.clear();
     // A user's subtitle file gets a new number when the media opens again: keep its name.
     mpv_node all;
-    if (id > 0 && mpv_get_property(m_mpv, "track-list", MPV_FORMAT_NODE, &all) >= 0) {
+    if (id > 0 && Mpv().get_property(m_mpv, "track-list", MPV_FORMAT_NODE, &all) >= 0) {
         if (all.format == MPV_FORMAT_NODE_ARRAY)
             for (int i = 0; i < all.u.list->num; ++i) {
                 const mpv_node &entry = all.u.list->values[i];
@@ -90,7 +90,7 @@ void MpvTracks::select(const QString &media, MediaTrack::Kind kind, int id)
                     && choice.subtitleFiles.contains(file))
                     choice.subtitleFile = file;
             }
-        mpv_free_node_contents(&all);
+        Mpv().free_node_contents(&all);
     }
 }
 
@@ -98,7 +98,7 @@ bool MpvTracks::loadSubtitleFile(const QString &path)
 {
     const QByteArray file = path.toUtf8();
     const char *args[] = {"sub-add", file.constData(), "select", nullptr};
-    return mpv_command(m_mpv, args) >= 0;
+    return Mpv().command(m_mpv, args) >= 0;
 }
 
 bool MpvTracks::addSubtitleFile(const QString &media, const QString &path)

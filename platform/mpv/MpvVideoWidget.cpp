@@ -7,7 +7,7 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <mpv/client.h>
+#include "platform/mpv/MpvLibrary.h"
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
@@ -92,10 +92,10 @@ void MpvVideoWidget::handOverSurface()
         placeVideoWindow();
     }
     int64_t wid = m_videoWindow;
-    if (!connection || mpv_set_property(m_mpv, "wid", MPV_FORMAT_INT64, &wid) < 0) {
+    if (!connection || Mpv().set_property(m_mpv, "wid", MPV_FORMAT_INT64, &wid) < 0) {
         // Without a window to draw in, libmpv would open one of its own: sound only.
         qWarning("libmpv: the video needs an X11 display; sound only");
-        mpv_set_property_string(m_mpv, "vo", "null");
+        Mpv().set_property_string(m_mpv, "vo", "null");
     }
     m_surfaceReady = true;
     emit surfaceReady();

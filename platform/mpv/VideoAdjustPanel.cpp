@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include <mpv/client.h>
+#include "platform/mpv/MpvLibrary.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void VideoAdjustPanel::open()
 {
     for (QSlider *slider : std::as_const(m_sliders)) {
         int64_t value = 0;
-        mpv_get_property(m_mpv, slider->objectName().toLatin1().constData(), MPV_FORMAT_INT64, &value);
+        Mpv().get_property(m_mpv, slider->objectName().toLatin1().constData(), MPV_FORMAT_INT64, &value);
         const QSignalBlocker quiet(slider);
         slider->setValue(int(value));
     }
@@ -69,5 +69,5 @@ void VideoAdjustPanel::open()
 void VideoAdjustPanel::apply(const char *property, int value)
 {
     int64_t v = value;
-    mpv_set_property_async(m_mpv, 0, property, MPV_FORMAT_INT64, &v);
+    Mpv().set_property_async(m_mpv, 0, property, MPV_FORMAT_INT64, &v);
 }

@@ -25,6 +25,8 @@ for program in zorbidud zorbidud-client; do
 done
 check "the program a later copy runs loads neither the web engine nor the player" \
   bash -c "! ldd '$prefix/bin/zorbidud' | grep -Eq 'WebEngine|libmpv|Widgets'"
+check "the client opens libmpv while it runs instead of loading it at its start" \
+  bash -c "! ldd '$prefix/bin/zorbidud-client' | grep -q libmpv"
 
 desktop="$share/applications/zorbidud.desktop"
 check "desktop-file-validate accepts the launcher entry" desktop-file-validate "$desktop"

@@ -87,4 +87,16 @@ done
 kill -TERM "$pid"
 wait "$pid" || fail "the program did not quit in order"
 pid=""
+
+# Without its player library the program says so and offers the download; answered No, it
+# ends without a main window and without writing its settings.
+export ZORBIDUD_HOME="$tmp/no-player"
+ZORBIDUD_LIBMPV="$tmp/missing/libmpv.so.2" "$client" > "$tmp/client.log" 2>&1 &
+pid=$!
+question="$(shown_window '提示：')" || fail "no question about the missing player"
+[ -z "$(xdotool search --onlyvisible --name '^Zorbidud$' 2>/dev/null || true)" ] || fail "the main window opened"
+xdotool windowactivate --sync "$question" key --clearmodifiers Escape
+wait "$pid" || fail "the program without its player did not end normally"
+pid=""
+[ ! -e "$ZORBIDUD_HOME/config.ini" ] || fail "settings were written without a player"
 echo "PASS"

@@ -1,0 +1,69 @@
+#include "platform/mpv/MpvLibrary.h"
+
+#include <QLibrary>
+
+#include <future>
+
+namespace {
+
+template <typename Function>
+bool Resolve(QLibrary &library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+    return function != nullptr;
+}
+
+const MpvLibrary *Load()
+{
+    // $ZORBIDUD_LIBMPV names another libmpv file to open.
+    static QLibrary library;
+    const QString chosen = qEnvironmentVariable("ZORBIDUD_LIBMPV");
+    if (chosen.isEmpty())
+        library.setFileNameAndVersion(QStringLiteral("mpv"), ZORB_LIBMPV_MAJOR);
+    else
+        library.setFileName(chosen);
+    static MpvLibrary functions;
+    if (!library.load()) {
+        qWarning("player: %s", qPrintable(library.errorString()));
+        return nullptr;
+    }
+    MpvLibrary &f = functions;
+    const bool complete = Resolve(library, "mpv_create", f.create) && Resolve(library, "mpv_initialize", f.initialize)
+                          && Resolve(library, "mpv_terminate_destroy", f.terminate_destroy)
+                          && Resolve(library, "mpv_set_option_string", f.set_option_string)
+                          && Resolve(library, "mpv_command", f.command) && Resolve(library, "mpv_command_async", f.command_async)
+                          && Resolve(library, "mpv_get_property", f.get_property)
+                          && Resolve(library, "mpv_get_property_async", f.get_property_async)
+                          && Resolve(library, "mpv_set_property", f.set_property)
+                          && Resolve(library, "mpv_set_property_async", f.set_property_async)
+                          && Resolve(library, "mpv_set_property_string", f.set_property_string)
+                          && Resolve(library, "mpv_observe_property", f.observe_property)
+                          && Resolve(library, "mpv_wait_event", f.wait_event)
+                          && Resolve(library, "mpv_set_wakeup_callback", f.set_wakeup_callback)
+                          && Resolve(library, "mpv_free_node_contents", f.free_node_contents)
+                          && Resolve(library, "mpv_stream_cb_add_ro", f.stream_cb_add_ro);
+    if (!complete) {
+        qWarning("player: %s lacks a function the player needs", qPrintable(library.fileName()));
+        return nullptr;
+    }
+    return &functions;
+}
+
+} // namespace
+
+const MpvLibrary *MpvLibrary::open()
+{
+    static const MpvLibrary *const loaded = Load();
+    return loaded;
+}
+
+const MpvLibrary &Mpv()
+{
+    return *MpvLibrary::open();
+}
+
+void MpvLibrary::openInBackground()
+{
+    // Waited for at the program's end at the latest, should nothing have needed it before.
+    static const std::future<const MpvLibrary *> opening = std::async(std::launch::async, &MpvLibrary::open);
+}
