@@ -220,6 +220,9 @@ void MpvPlayer::startPendingLoad()
         options << "start=" + QByteArray::number(start);
     if (const QByteArray tracks = m_tracks.openingOptions(m_url); !tracks.isEmpty())
         options << tracks;
+    // A whole file on the disk is read as it plays: no read-ahead held in memory for it.
+    if (file.startsWith('/'))
+        options << "cache=no";
     const QByteArray joined = options.join(',');
     command({"loadfile", file.constData(), "replace", joined.constData()}, ++m_loadRequest);
     // Only after the load: a media held at its end pauses itself again as long as it stays

@@ -33,6 +33,13 @@ QString TestMedia::makeH264(const QString &folder)
                 "-c:a", "aac", "-b:a", "32k", "-movflags", "+faststart"});
 }
 
+QString TestMedia::makeNoisyLossless(const QString &folder)
+{
+    return run(QDir(folder).filePath("noisy.mkv"),
+               {"-t", "12", "-map", "0:v", "-vf", "scale=320:240,noise=alls=30:allf=t", "-c:v", "libx264",
+                "-preset", "ultrafast", "-qp", "0", "-pix_fmt", "yuv420p"});
+}
+
 QString TestMedia::makeVp9(const QString &folder)
 {
     return run(QDir(folder).filePath("clip.webm"),

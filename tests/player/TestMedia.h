@@ -11,6 +11,8 @@ QString makeVp9(const QString &folder);
 // A three-second Matroska clip "tracks.mkv" with two audio tracks ("国语" [chi] and
 // "English" [eng]) and, beside it, the subtitle file "tracks.srt".
 QString makeTwoAudioMkv(const QString &folder);
+// A twelve-second lossless clip of noise, "noisy.mkv": about 35 MB, no sound.
+QString makeNoisyLossless(const QString &folder);
 // Share (0 to 1) of a widget's place on the display that shows a picture rather than black,
 // read from the display itself: libmpv draws the video there, not Qt.
 double shownPictureShare(const QWidget *widget);

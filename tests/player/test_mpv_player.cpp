@@ -124,6 +124,7 @@ private slots:
     void fullScreenReturnsOnEsc();
     void videoShowsOnTheDisplayUnlessCovered();
     void tracksAreListedChosenAndKeptForTheFile();
+    void localFileIsNotReadAheadIntoMemory();
 
 private:
     QTemporaryDir m_dir;
@@ -711,6 +712,42 @@ void TestMpvPlayer::tracksAreListedChosenAndKeptForTheFile()
     QTRY_COMPARE_WITH_TIMEOUT(describe(m_player->tracks()),
                               QStringList({"audio 1 国语 [chi]", "audio 2 English [eng] *", "sub 1 tracks.srt [] external",
                                            "sub 2 picked.srt [] external *"}), 20000);
+}
+
+namespace {
+
+// This process's private memory, in bytes.
+qint64 PrivateBytes()
+{
+    QFile rollup("/proc/self/smaps_rollup");
+    rollup.open(QIODevice::ReadOnly);
+    qint64 kib = 0;
+    for (const QByteArray &line : rollup.readAll().split('\n'))
+        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+            kib += line.simplified().split(' ').value(1).toLongLong();
+    return kib * 1024;
+}
+
+} // namespace
+
+void TestMpvPlayer::localFileIsNotReadAheadIntoMemory()
+{
+    // Network media are read ahead into memory, to play on while data runs short; a file on
+    // the disk is read as it plays, or a long film would take tens of MiB for nothing.
+    const QString clip = TestMedia::makeNoisyLossless(m_dir.path());
+    QVERIFY2(!clip.isEmpty(), "ffmpeg could not make the noisy clip");
+    const qint64 size = QFileInfo(clip).size();
+    m_player->setMediaUrl(m_h264);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    m_player->pause();
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Paused), 20000);
+    const qint64 before = PrivateBytes();
+    m_player->setMediaUrl(clip);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    m_player->pause();
+    QTest::qWait(2000);  // time enough to read the whole file ahead
+    const qint64 held = PrivateBytes() - before;
+    QVERIFY2(held < size / 2, qPrintable(QString("%1 MiB held for a %2 MiB file").arg(held >> 20).arg(size >> 20)));
 }
 
 QTEST_MAIN(TestMpvPlayer)
