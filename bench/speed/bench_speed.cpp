@@ -1,8 +1,9 @@
 // The client beside its peers, in one run, interleaved, several times: start-up to the
 // portal's home page and memory against a bare one-view browser; playback and pause CPU,
-// hand-off of a clip and memory growth over many plays against mpv; a later copy that only
-// hands over a file; the next episode against a cold start of one. Prints each figure with
-// its peer, the ratio and the goal. Run it under a display (scripts/bench provides one).
+// hand-off of a clip and memory growth over many plays (then as many again) against mpv; a
+// later copy that only hands over a file; the next episode against a cold start of one.
+// Prints each figure with its peer, the ratio and the goal. Run it under a display
+// (scripts/bench provides one).
 //   bench_speed [startup] [playback] [episodes] [memory]   (default: all; runs: $ZORBIDUD_BENCH_RUNS,
 //   the player's moments of each episode run with $ZORBIDUD_BENCH_VERBOSE set)
 #include "ClientUnderTest.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using ProcessFigures::median;
@@ -397,16 +399,39 @@ void MeasureEpisodes(const QString &portal, const QString &bus)
 
 struct Growth {
     bool ok = false;
-    double mainMiB = 0;  // the player's own process
-    double treeMiB = 0;  // with its helper processes
+    double mainMiB = 0;       // the player's own process, over the first plays
+    double treeMiB = 0;       // with its helper processes
+    double laterMainMiB = 0;  // the same over as many plays again: whether it keeps growing
+    double laterTreeMiB = 0;
 };
+
+// Plays the clips in turn, twice `Plays` times, and reads the private memory (of the player's
+// process, then of its tree) before, between and after.
+Growth GrowthOver(const QStringList &clips, const std::function<bool(const QString &)> &play,
+                  const std::function<double()> &main, const std::function<double()> &tree)
+{
+    Growth g;
+    const double mainBefore = main(), treeBefore = tree();
+    for (int i = 0; i < Plays; ++i)
+        if (!play(clips.at(i % 2)))
+            return g;
+    const double mainBetween = main(), treeBetween = tree();
+    for (int i = 0; i < Plays; ++i)
+        if (!play(clips.at(i % 2)))
+            return g;
+    g.ok = true;
+    g.mainMiB = mainBetween - mainBefore;
+    g.treeMiB = treeBetween - treeBefore;
+    g.laterMainMiB = main() - mainBetween;
+    g.laterTreeMiB = tree() - treeBetween;
+    return g;
+}
 
 Growth ClientGrowth(const QString &portal, const QString &bus, const QStringList &clips)
 {
-    Growth g;
     ClientUnderTest client(portal, bus, {clips.at(0)});
     if (!WaitUntil([&] { return client.moments().find("playing", 0, clips.at(0)).at > 0; }, 30))
-        return g;
+        return Growth();
     const auto play = [&](const QString &clip) {
         const double at = Now();
         ProcessFigures::runToEnd({ZORB_CLIENT_PROGRAM, clip}, client.environment(), "/dev/null");
@@ -415,21 +440,13 @@ Growth ClientGrowth(const QString &portal, const QString &bus, const QStringList
         return ok;
     };
     if (!play(clips.at(1)))
-        return g;
-    const auto before = ProcessFigures::memory(client.pid()).privateMiB;
-    const auto treeBefore = ProcessFigures::memory(WindowTree(client.pid())).privateMiB;
-    for (int i = 0; i < Plays; ++i)
-        if (!play(clips.at(i % 2)))
-            return g;
-    g.ok = true;
-    g.mainMiB = ProcessFigures::memory(client.pid()).privateMiB - before;
-    g.treeMiB = ProcessFigures::memory(WindowTree(client.pid())).privateMiB - treeBefore;
-    return g;
+        return Growth();
+    return GrowthOver(clips, play, [&] { return ProcessFigures::memory(client.pid()).privateMiB; },
+                      [&] { return ProcessFigures::memory(WindowTree(client.pid())).privateMiB; });
 }
 
 Growth MpvGrowth(const QStringList &clips)
 {
-    Growth g;
     MpvPeer mpv(VideoWidth, VideoHeight);
     const auto play = [&](const QString &clip) {
         const double at = mpv.send({"loadfile", clip});
@@ -438,14 +455,9 @@ Growth MpvGrowth(const QStringList &clips)
         return ok;
     };
     if (!mpv.ready() || !play(clips.at(0)) || !play(clips.at(1)))
-        return g;
-    const double before = ProcessFigures::memory(mpv.pid()).privateMiB;
-    for (int i = 0; i < Plays; ++i)
-        if (!play(clips.at(i % 2)))
-            return g;
-    g.ok = true;
-    g.mainMiB = g.treeMiB = ProcessFigures::memory(mpv.pid()).privateMiB - before;
-    return g;
+        return Growth();
+    const auto own = [&] { return ProcessFigures::memory(mpv.pid()).privateMiB; };
+    return GrowthOver(clips, play, own, own);
 }
 
 void MeasureMemory(const QString &portal, const QString &bus, const QStringList &clips)
@@ -459,6 +471,12 @@ void MeasureMemory(const QString &portal, const QString &bus, const QStringList 
                      QString::asprintf("%+.0f MiB (client process %+.0f MiB)", client.treeMiB, client.mainMiB),
                      QString::asprintf("mpv %+.0f MiB", mpv.mainMiB), Ratio(client.treeMiB / peer), "<= 1.2x",
                      Holds(client.ok && mpv.ok && client.treeMiB <= 1.2 * peer)});
+    const double laterPeer = qMax(mpv.laterMainMiB, 0.1);
+    Table.push_back({QString::asprintf("  (then over %d plays more)", Plays),
+                     QString::asprintf("%+.0f MiB (client process %+.0f MiB)", client.laterTreeMiB, client.laterMainMiB),
+                     QString::asprintf("mpv %+.0f MiB", mpv.laterMainMiB),
+                     client.laterTreeMiB > 0 ? Ratio(client.laterTreeMiB / laterPeer) : QStringLiteral("no growth"), "<= 1.2x",
+                     Holds(client.ok && mpv.ok && client.laterTreeMiB <= 1.2 * laterPeer)});
 }
 
 void PrintTable()
