@@ -26,10 +26,11 @@ QString run(const QString &out, const QStringList &encoding)
 
 } // namespace
 
-QString TestMedia::makeH264(const QString &folder)
+QString TestMedia::makeH264(const QString &folder, int seconds)
 {
-    return run(QDir(folder).filePath("clip.mp4"),
-               {"-t", "4", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+    const QString name = seconds == 4 ? QStringLiteral("clip.mp4") : QStringLiteral("clip-%1s.mp4").arg(seconds);
+    return run(QDir(folder).filePath(name),
+               {"-t", QString::number(seconds), "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
                 "-c:a", "aac", "-b:a", "32k", "-movflags", "+faststart"});
 }
 

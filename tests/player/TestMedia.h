@@ -3,10 +3,10 @@
 
 class QWidget;
 
-// Short test clips made with ffmpeg into a folder: an H.264/AAC MP4 of four seconds and
-// a VP9 WebM of three seconds, both tiny. Empty path when ffmpeg failed.
+// Short test clips made with ffmpeg into a folder: an H.264/AAC MP4 of four seconds (or as
+// many as asked) and a VP9 WebM of three seconds, both tiny. Empty path when ffmpeg failed.
 namespace TestMedia {
-QString makeH264(const QString &folder);
+QString makeH264(const QString &folder, int seconds = 4);
 QString makeVp9(const QString &folder);
 // A three-second Matroska clip "tracks.mkv" with two audio tracks ("国语" [chi] and
 // "English" [eng]) and, beside it, the subtitle file "tracks.srt".

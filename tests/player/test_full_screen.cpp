@@ -38,7 +38,9 @@ private slots:
         QVERIFY(m_dir.isValid());
         qputenv("ZORBIDUD_HOME", m_dir.filePath("home").toUtf8());
         qputenv("HOME", m_dir.filePath("home").toUtf8());
-        m_clip = TestMedia::makeH264(m_dir.path());
+        // Long enough to be still playing when the video is back in its window: what shows
+        // after the end is the window's business (it covers the video), not the player's.
+        m_clip = TestMedia::makeH264(m_dir.path(), 30);
         QVERIFY2(!m_clip.isEmpty(), "ffmpeg could not make the test clip");
         qInfo("window manager: %s", windowManagerRuns() ? "openbox" : "none");
     }
