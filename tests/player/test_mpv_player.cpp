@@ -1,6 +1,7 @@
 // The real player engine (libmpv) under a display, playing clips made by ffmpeg from
 // a local file and over HTTP from a loopback server.
 #include "MediaServer.h"
+#include "ProcessFigures.h"
 #include "TestMedia.h"
 
 #include "app/FileNameText.h"
@@ -58,15 +59,6 @@ private:
     PlayerControl *m_player;
     QTimer m_timer;
 };
-
-// The names of this process's threads.
-QStringList ThreadNames()
-{
-    QStringList names;
-    for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        names << QString::fromUtf8(readAll("/proc/self/task/" + task + "/comm")).trimmed();
-    return names;
-}
 
 // Every warning the code under test writes while it lives, still passed on to the test's log.
 class WarningLog
@@ -268,7 +260,8 @@ void TestMpvPlayer::localFileControls()
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
 
     // The core runs no script of its own (libmpv gives each a thread).
-    QVERIFY2(!ThreadNames().join('|').contains("lua"), qPrintable(ThreadNames().join('|')));
+    const QString threads = ProcessFigures::threadNames(QCoreApplication::applicationPid()).join('|');
+    QVERIFY2(!threads.contains("lua"), qPrintable(threads));
 
     m_player->setMute(true);
     QVERIFY(m_player->muted());
@@ -714,40 +707,25 @@ void TestMpvPlayer::tracksAreListedChosenAndKeptForTheFile()
                                            "sub 2 picked.srt [] external *"}), 20000);
 }
 
-namespace {
-
-// This process's private memory, in bytes.
-qint64 PrivateBytes()
-{
-    QFile rollup("/proc/self/smaps_rollup");
-    rollup.open(QIODevice::ReadOnly);
-    qint64 kib = 0;
-    for (const QByteArray &line : rollup.readAll().split('\n'))
-        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
-            kib += line.simplified().split(' ').value(1).toLongLong();
-    return kib * 1024;
-}
-
-} // namespace
-
 void TestMpvPlayer::localFileIsNotReadAheadIntoMemory()
 {
     // Network media are read ahead into memory, to play on while data runs short; a file on
     // the disk is read as it plays, or a long film would take tens of MiB for nothing.
     const QString clip = TestMedia::makeNoisyLossless(m_dir.path());
     QVERIFY2(!clip.isEmpty(), "ffmpeg could not make the noisy clip");
-    const qint64 size = QFileInfo(clip).size();
+    const double sizeMiB = QFileInfo(clip).size() / 1048576.0;
+    const auto privateMiB = [] { return ProcessFigures::memory(QCoreApplication::applicationPid()).privateMiB; };
     m_player->setMediaUrl(m_h264);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     m_player->pause();
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Paused), 20000);
-    const qint64 before = PrivateBytes();
+    const double before = privateMiB();
     m_player->setMediaUrl(clip);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
     m_player->pause();
     QTest::qWait(2000);  // time enough to read the whole file ahead
-    const qint64 held = PrivateBytes() - before;
-    QVERIFY2(held < size / 2, qPrintable(QString("%1 MiB held for a %2 MiB file").arg(held >> 20).arg(size >> 20)));
+    const double held = privateMiB() - before;
+    QVERIFY2(held < sizeMiB / 2, qPrintable(QString("%1 MiB held for a %2 MiB file").arg(held, 0, 'f', 0).arg(sizeMiB, 0, 'f', 0)));
 }
 
 QTEST_MAIN(TestMpvPlayer)
