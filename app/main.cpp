@@ -41,9 +41,6 @@ int main(int argc, char **argv)
     // Only the orderly quit ends the program, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     UseChineseToolkitTexts();
-    // The player's library loads beside the rest of the start, instead of before it (the
-    // libraries the application object opens come first: opening libraries goes one at a time).
-    MpvPlayerEngine::openLibraryInBackground();
 
     RealPlatform real(instance);
     Startup startup(real.platform(), AppFolder(), CommandLine(argc, argv));

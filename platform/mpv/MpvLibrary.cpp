@@ -2,8 +2,6 @@
 
 #include <QLibrary>
 
-#include <future>
-
 namespace {
 
 template <typename Function>
@@ -15,7 +13,6 @@ bool Resolve(QLibrary &library, const char *name, Function &function)
 
 const MpvLibrary *Load()
 {
-    // $ZORBIDUD_LIBMPV names another libmpv file to open.
     static QLibrary library;
     const QString chosen = qEnvironmentVariable("ZORBIDUD_LIBMPV");
     if (chosen.isEmpty())
@@ -27,7 +24,7 @@ const MpvLibrary *Load()
         qWarning("player: %s", qPrintable(library.errorString()));
         return nullptr;
     }
-    MpvLibrary &f = functions;
+    MpvLibrary &f = functions;  // short, for the list below
     const bool complete = Resolve(library, "mpv_create", f.create) && Resolve(library, "mpv_initialize", f.initialize)
                           && Resolve(library, "mpv_terminate_destroy", f.terminate_destroy)
                           && Resolve(library, "mpv_set_option_string", f.set_option_string)
@@ -60,10 +57,4 @@ const MpvLibrary *MpvLibrary::open()
 const MpvLibrary &Mpv()
 {
     return *MpvLibrary::open();
-}
-
-void MpvLibrary::openInBackground()
-{
-    // Waited for at the program's end at the latest, should nothing have needed it before.
-    static const std::future<const MpvLibrary *> opening = std::async(std::launch::async, &MpvLibrary::open);
 }

@@ -2,9 +2,9 @@
 #include <mpv/client.h>
 #include <mpv/stream_cb.h>
 
-// libmpv's functions, opened while the program runs instead of when it starts: the program
-// then starts without loading libmpv and the many libraries it brings, and the first core can
-// be made away from the window's thread.
+// libmpv's functions, opened when the player is first needed instead of when the program
+// starts: libmpv's many libraries stay out of the scope every later symbol lookup runs
+// through, and a machine without libmpv can still start the program and be told so.
 struct MpvLibrary {
     decltype(&::mpv_create) create;
     decltype(&::mpv_initialize) initialize;
@@ -23,11 +23,9 @@ struct MpvLibrary {
     decltype(&::mpv_free_node_contents) free_node_contents;
     decltype(&::mpv_stream_cb_add_ro) stream_cb_add_ro;
 
-    // Opens libmpv the first time it is asked for, from any thread (a caller meanwhile waits for
-    // it); null when it is not installed or lacks a function.
+    // Opens libmpv the first time it is asked for ($ZORBIDUD_LIBMPV names another file to
+    // open); null when it is not installed or lacks a function.
     static const MpvLibrary *open();
-    // Starts opening libmpv on a thread of its own; open() then waits for it to finish.
-    static void openInBackground();
 };
 
 // libmpv's functions, once a core exists (it was made through MpvLibrary::open()).

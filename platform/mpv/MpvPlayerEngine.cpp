@@ -81,11 +81,6 @@ QString MpvPlayerEngine::downloadFolder() const
     return m_downloadFolder.isEmpty() ? m_engineFolder + QStringLiteral("/downloads") : m_downloadFolder;
 }
 
-void MpvPlayerEngine::openLibraryInBackground()
-{
-    MpvLibrary::openInBackground();
-}
-
 mpv_handle *MpvPlayerEngine::createCore() const
 {
     if (!MpvLibrary::open())

@@ -29,9 +29,6 @@ public:
     QString engineFolder() const { return m_engineFolder; }
     QString downloadFolder() const;
 
-    // Starts opening libmpv on a thread of its own, so that the program's start goes on
-    // beside it; the first check or player waits for it. Any time, even before the QApplication.
-    static void openLibraryInBackground();
     // False exactly when libmpv cannot be opened, or a core cannot be created and initialised;
     // the core made to find out serves the next player.
     bool isAvailable() override;
