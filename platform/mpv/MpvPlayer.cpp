@@ -2,14 +2,13 @@
 
 #include "platform/mpv/DownloadCache.h"
 #include "platform/mpv/MediaDownload.h"
+#include "platform/mpv/MpvLibrary.h"
 #include "platform/mpv/MpvVideoWidget.h"
 #include "platform/mpv/PlayerEventLog.h"
 #include "platform/mpv/QvodFeed.h"
 #include "platform/mpv/VideoAdjustPanel.h"
 
 #include "app/FileNameText.h"
-
-#include "platform/mpv/MpvLibrary.h"
 
 #include <cmath>
 #include <utility>

@@ -3,11 +3,10 @@
 
 #include "app/AppFolder.h"
 #include "platform/mpv/EngineSettingsFile.h"
+#include "platform/mpv/MpvLibrary.h"
 #include "platform/mpv/MpvPlayer.h"
 
 #include <QDir>
-
-#include "platform/mpv/MpvLibrary.h"
 
 #include <clocale>
 #include <utility>

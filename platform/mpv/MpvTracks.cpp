@@ -1,8 +1,7 @@
 #include "platform/mpv/MpvTracks.h"
+#include "platform/mpv/MpvLibrary.h"
 
 #include <QFileInfo>
-
-#include "platform/mpv/MpvLibrary.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/mpv/MpvVideoWidget.h"
+#include "platform/mpv/MpvLibrary.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -7,7 +8,6 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
-#include "platform/mpv/MpvLibrary.h"
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 

@@ -1,10 +1,9 @@
 #include "platform/mpv/VideoAdjustPanel.h"
+#include "platform/mpv/MpvLibrary.h"
 
 #include <QFormLayout>
 #include <QPushButton>
 #include <QSlider>
-
-#include "platform/mpv/MpvLibrary.h"
 
 namespace {
 
