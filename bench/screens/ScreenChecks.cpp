@@ -1,4 +1,5 @@
 #include "ScreenChecks.h"
+#include "RealWindow.h"
 
 #include "shell/ReadableText.h"
 
@@ -10,12 +11,9 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
 #include <cstdio>
-#include <memory>
-#include <optional>
 
 namespace {
 
@@ -94,18 +92,6 @@ return {width:w,links:links.length,bad:bad};
 })(%1,{left:%2,right:%3,top:%4}))JS";
 
 } // namespace
-
-QVariant PageValue(QWidget *view, const QString &script)
-{
-    auto *engineView = qobject_cast<QWebEngineView *>(view);
-    if (!engineView)
-        return {};
-    // An answer that comes after the wait gave up lands in a value nobody reads.
-    auto answer = std::make_shared<std::optional<QVariant>>();
-    engineView->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
-    (void)QTest::qWaitFor([&] { return answer->has_value(); }, 2000);
-    return answer->value_or(QVariant());
-}
 
 void ScreenChecks::fail(const QString &line)
 {
@@ -189,7 +175,7 @@ void ScreenChecks::checkPageFits(const QString &name, QWidget *view, const QStri
                                .arg(qMax(0, shown.top() - place.top()));
     QVariantMap measures;
     (void)QTest::qWaitFor([&] {
-        measures = PageValue(view, script).toMap();
+        measures = PageValue(view, script, 2000).toMap();
         return !measures.isEmpty();
     }, 20000);
     if (measures.isEmpty()) {

@@ -6,13 +6,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 class QWidget;
-
-// What a script run in the page a web view shows gives back; an invalid value when the view
-// is no web view or its page did not answer within 2 s.
-QVariant PageValue(QWidget *view, const QString &script);
 
 class ScreenChecks
 {

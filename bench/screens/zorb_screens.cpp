@@ -5,6 +5,7 @@
 // the help tips; then the portal's play page and channel list in the side panel beside the
 // player, each checked to fit its view. Writes checks.txt beside them; exits 1 when a check failed.
 #include "ScreenChecks.h"
+#include "RealWindow.h"
 
 #include "accounts/LoginWindow.h"
 #include "app/BA1.h"
@@ -149,7 +150,7 @@ int main(int argc, char **argv)
     // The play page again, scrolled to its episode links.
     window.web(5)->navigate(portal + sidePages[0].second);
     checks.checkPageFits(QStringLiteral("sidepanel-episodes"), window.web(5)->widget(), sidePages[0].second, true);
-    PageValue(window.web(5)->widget(), QStringLiteral("document.querySelector('.source').scrollIntoView()"));
+    PageValue(window.web(5)->widget(), QStringLiteral("document.querySelector('.source').scrollIntoView()"), 2000);
     shoot(QStringLiteral("sidepanel-episodes"), &window, {});
     window.transport().bo_but_Click(1);
 

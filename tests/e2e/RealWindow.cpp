@@ -100,7 +100,12 @@ bool ClickInPage(BA1 &window, int view, const QString &selector)
 
 QVariant PageValue(BA1 &window, int view, const QString &script, int timeout)
 {
-    auto *engineView = qobject_cast<QWebEngineView *>(window.web(view)->widget());
+    return PageValue(window.web(view)->widget(), script, timeout);
+}
+
+QVariant PageValue(QWidget *view, const QString &script, int timeout)
+{
+    auto *engineView = qobject_cast<QWebEngineView *>(view);
     if (!engineView)
         return {};
     // The answer may come after the wait gave up: it then lands in a value nobody reads.

@@ -43,6 +43,8 @@ QJsonObject AskTerminal(const QJsonObject &request);
 // false when no such element appeared within 20 s.
 bool ClickInPage(BA1 &window, int view, const QString &selector);
 
-// What a script run in the page a view shows gives back; an invalid value when the page
-// did not answer within the time given (milliseconds).
+// What a script run in the page a web view shows gives back; an invalid value when the view
+// is no web view or its page did not answer within the time given (milliseconds).
+QVariant PageValue(QWidget *view, const QString &script, int timeout = 20000);
+// The same for the window's view with that number.
 QVariant PageValue(BA1 &window, int view, const QString &script, int timeout = 20000);
