@@ -226,7 +226,7 @@ void MpvPlayer::startPendingLoad()
     command({"loadfile", file.constData(), "replace", joined.constData()}, ++m_loadRequest);
     // Only after the load: a media held at its end pauses itself again as long as it stays
     // loaded, and the new media would open paused.
-    setFlag("pause", false);
+    setPause(false);
 }
 
 bool MpvPlayer::play()
@@ -243,7 +243,7 @@ bool MpvPlayer::play()
     case Session::Loaded:
         if (m_facts.eofReached)
             command({"seek", "0", "absolute"});
-        setFlag("pause", false);
+        setPause(false);
         return true;
     }
     return false;
@@ -252,7 +252,7 @@ bool MpvPlayer::play()
 void MpvPlayer::pause()
 {
     if (m_facts.session == Session::Opening || m_facts.session == Session::Loaded)
-        setFlag("pause", true);
+        setPause(true);
 }
 
 void MpvPlayer::stop()
@@ -274,6 +274,14 @@ void MpvPlayer::setMute(bool mute)
 {
     setFlag("mute", mute);
     m_muted = mute;
+}
+
+void MpvPlayer::setPause(bool paused)
+{
+    // Taken as asked at once: until libmpv confirms it, the window's status tick would
+    // otherwise see the old state and turn the play button back.
+    m_facts.pause = paused;
+    setFlag("pause", paused);
 }
 
 void MpvPlayer::setFlag(const char *name, bool on)

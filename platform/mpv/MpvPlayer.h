@@ -79,6 +79,8 @@ private:
     void command(std::initializer_list<const char *> args, quint64 tag = 0);
     // Sets a yes/no property without waiting for libmpv.
     void setFlag(const char *name, bool on);
+    // Pauses or goes on, and reports it so from now on.
+    void setPause(bool paused);
     void takeLoadAnswer(const mpv_event &event);
 
     mpv_handle *m_mpv;

@@ -248,7 +248,10 @@ void TestMpvPlayer::localFileControls()
     QCOMPARE(m_player->downloadRate(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->duration(), 4, 20000);
 
+    // A pause or a play is reported as soon as it is asked: the window's status tick may come
+    // before libmpv confirms it.
     m_player->pause();
+    QCOMPARE(m_player->playState(), int(PlayerControl::Paused));
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Paused), 20000);
     const int heldAt = m_player->position();
     QTest::qWait(1200);
@@ -257,6 +260,7 @@ void TestMpvPlayer::localFileControls()
     m_player->setPosition(3);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->position(), 3, 20000);
     m_player->play();
+    QVERIFY(m_player->playState() != PlayerControl::Paused);
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
 
     // The core runs no script of its own (libmpv gives each a thread).
