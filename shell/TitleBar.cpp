@@ -179,6 +179,9 @@ void TitleBar::npc_Click(int i)
         w.Pic1->show();
         for (QWidget *hidden : {w.Pic2, w.qvod, static_cast<QWidget *>(w.jian), w.Pic5})
             hidden->hide();
+        // A loading cover or an error panel still up is the channel tab's, and lies over it.
+        if (!w.wait->isHidden())
+            w.wait->raise();
         m_state.PlaybackTab = 0;
         (w.qk->text().contains(QStringLiteral("列表")) ? w.Pic4 : w.Pic3)->show();
         w.npc[9]->setEnabled(true);

@@ -339,6 +339,26 @@ private slots:
         QVERIFY(f.w().Pic1->isVisible());
     }
 
+    void portalErrorWhileThePlayerIsInFrontWaitsForTheChannelTab()
+    {
+        MainWindowFixture f;
+        MainWidgets &w = f.w();
+        const auto topmostAt = [&w](QWidget *place) {
+            return w.window->childAt(place->mapTo(w.window, place->rect().center()));
+        };
+        f.window->handoff().l_com("/v/a.mp4");
+        emit view(f, 1)->navigateError(ServiceBaseUrl() + "?31");
+        QCOMPARE(f.state().PortalErrorShown, 1);
+        // The player keeps its status strip, seek track and buttons in sight.
+        for (QWidget *strip : {w.bo_zt, w.gunt, w.bo_foot}) {
+            QWidget *top = topmostAt(strip);
+            QVERIFY2(top == strip || strip->isAncestorOf(top), qPrintable(strip->objectName()));
+        }
+        f.window->titleBar().npc_Click(8);
+        QWidget *top = topmostAt(w.L1);
+        QVERIFY2(top == w.wait || w.wait->isAncestorOf(top), top ? qPrintable(top->objectName()) : "nothing");
+    }
+
     void viewsRunSilently()
     {
         MainWindowFixture f;

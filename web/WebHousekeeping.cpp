@@ -50,7 +50,12 @@ void WebHousekeeping::Web1_NavigateError(const QString &url)
         return;
     w.Pic1->hide();
     w.wait->show();
-    w.wait->raise();
+    // With the player in front the panel waits under it, for the channel tab to bring it up:
+    // over the player it would hide the status strip and the buttons.
+    if (m_state.PlaybackTab == 1)
+        w.wait->lower();
+    else
+        w.wait->raise();
     w.webe->setText(ErrorText);
     w.webe->adjustSize();
     m_state.PortalErrorShown = 1;
