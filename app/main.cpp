@@ -7,6 +7,7 @@
 #include "app/RealPlatform.h"
 #include "app/Startup.h"
 #include "app/ToolkitLanguage.h"
+#include "platform/mpv/PlayerPresenceCheck.h"
 
 #include <QApplication>
 
@@ -34,6 +35,9 @@ int main(int argc, char **argv)
     LocalInstanceLink instance;
     if (!instance.holdRunLock())
         std::_Exit(RunAsLaterCopy(argc, argv, instance));
+
+    // Whether the player works here is found out beside the start, in a process of its own.
+    PlayerPresenceCheck::start();
 
     WebEngineViewFactory::prepareBeforeApplication();
     QApplication app(argc, argv);

@@ -1,29 +1,31 @@
 #include "platform/mpv/MpvLibrary.h"
 
-#include <QLibrary>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+
+#define ZORB_TEXT(x) #x
+#define ZORB_NUMBER_TEXT(x) ZORB_TEXT(x)
 
 namespace {
 
 template <typename Function>
-bool Resolve(QLibrary &library, const char *name, Function &function)
+bool Resolve(void *library, const char *name, Function &function)
 {
-    function = reinterpret_cast<Function>(library.resolve(name));
+    function = reinterpret_cast<Function>(dlsym(library, name));
     return function != nullptr;
 }
 
 const MpvLibrary *Load()
 {
-    static QLibrary library;
-    const QString chosen = qEnvironmentVariable("ZORBIDUD_LIBMPV");
-    if (chosen.isEmpty())
-        library.setFileNameAndVersion(QStringLiteral("mpv"), ZORB_LIBMPV_MAJOR);
-    else
-        library.setFileName(chosen);
-    static MpvLibrary functions;
-    if (!library.load()) {
-        qWarning("player: %s", qPrintable(library.errorString()));
+    const char *chosen = std::getenv("ZORBIDUD_LIBMPV");
+    const char *file = chosen && *chosen ? chosen : "libmpv.so." ZORB_NUMBER_TEXT(ZORB_LIBMPV_MAJOR);
+    void *library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        std::fprintf(stderr, "player: %s\n", dlerror());
         return nullptr;
     }
+    static MpvLibrary functions;
     MpvLibrary &f = functions;  // short, for the list below
     const bool complete = Resolve(library, "mpv_create", f.create) && Resolve(library, "mpv_initialize", f.initialize)
                           && Resolve(library, "mpv_terminate_destroy", f.terminate_destroy)
@@ -40,7 +42,7 @@ const MpvLibrary *Load()
                           && Resolve(library, "mpv_free_node_contents", f.free_node_contents)
                           && Resolve(library, "mpv_stream_cb_add_ro", f.stream_cb_add_ro);
     if (!complete) {
-        qWarning("player: %s lacks a function the player needs", qPrintable(library.fileName()));
+        std::fprintf(stderr, "player: %s lacks a function the player needs\n", file);
         return nullptr;
     }
     return &functions;

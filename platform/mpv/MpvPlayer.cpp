@@ -71,28 +71,47 @@ void wakeUp(void *player)
 
 } // namespace
 
-MpvPlayer::MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, TerminalLink *terminal, QWidget *parent)
-    : PlayerControl(parent), m_mpv(mpv), m_tracks(mpv), m_cache(new DownloadCache(downloadFolder, this)), m_terminal(terminal),
-      m_video(new MpvVideoWidget(mpv, parent))
+MpvPlayer::MpvPlayer(std::function<mpv_handle *()> makeCore, const QString &downloadFolder, TerminalLink *terminal,
+                     QWidget *parent)
+    : PlayerControl(parent), m_makeCore(std::move(makeCore)), m_cache(new DownloadCache(downloadFolder, this)),
+      m_terminal(terminal), m_video(new MpvVideoWidget(parent))
 {
+    connect(m_video, &MpvVideoWidget::leaveFullScreenRequested, this, &MpvPlayer::leaveFullScreen);
+    connect(m_video, &MpvVideoWidget::surfaceReady, this, &MpvPlayer::startPendingLoad);
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    if (m_mpv)
+        Mpv().set_wakeup_callback(m_mpv, nullptr, nullptr);
+    delete m_adjust;
+    delete m_cache;  // ends the downloads, so that reads waiting in libmpv return
+    if (m_mpv)
+        Mpv().terminate_destroy(m_mpv);
+    delete m_video;  // after the core, whose video output draws in its window
+}
+
+bool MpvPlayer::ensureCore()
+{
+    if (m_mpv)
+        return true;
+    m_mpv = m_makeCore();
+    if (!m_mpv)
+        return false;
+    // The sound as the user set it before there was a core.
+    Mpv().set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &m_volume);
+    int muted = m_muted;
+    Mpv().set_property(m_mpv, "mute", MPV_FORMAT_FLAG, &muted);
     m_streams.install(m_mpv);
     for (const ObservedProperty &p : ObservedProperties)
         Mpv().observe_property(m_mpv, p.id, p.name, p.format);
     if (PlayerEventLog().isInfoEnabled())
         for (const ObservedProperty &p : FrameProperties)
             Mpv().observe_property(m_mpv, p.id, p.name, p.format);
-    connect(m_video, &MpvVideoWidget::leaveFullScreenRequested, this, &MpvPlayer::leaveFullScreen);
-    connect(m_video, &MpvVideoWidget::surfaceReady, this, &MpvPlayer::startPendingLoad);
+    m_tracks.setCore(m_mpv);
+    m_video->setCore(m_mpv);
     Mpv().set_wakeup_callback(m_mpv, wakeUp, this);
-}
-
-MpvPlayer::~MpvPlayer()
-{
-    Mpv().set_wakeup_callback(m_mpv, nullptr, nullptr);
-    delete m_adjust;
-    delete m_cache;  // ends the downloads, so that reads waiting in libmpv return
-    Mpv().terminate_destroy(m_mpv);
-    delete m_video;  // after the core, whose video output draws in its window
+    return true;
 }
 
 QWidget *MpvPlayer::widget()
@@ -210,6 +229,12 @@ void MpvPlayer::startPendingLoad()
         return;
     const QByteArray file = std::exchange(m_pendingLoad, QByteArray());
     const int start = std::exchange(m_pendingStart, 0);
+    if (!ensureCore()) {
+        m_loaded.clear();
+        m_facts.session = Session::Failed;
+        m_refusal = QStringLiteral("播放器无法启动");
+        return;
+    }
     // Until libmpv answers this load, events of the media it replaces are not ours to act on.
     m_entry = 0;
     // The media opens where it should and with the tracks chosen for it before: libmpv
@@ -286,6 +311,8 @@ void MpvPlayer::setPause(bool paused)
 
 void MpvPlayer::setFlag(const char *name, bool on)
 {
+    if (!m_mpv)
+        return;  // nothing open yet; the core starts from the player's own values
     int flag = on;
     Mpv().set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
 }
@@ -331,7 +358,8 @@ int MpvPlayer::volume() const
 void MpvPlayer::setVolume(int percent)
 {
     m_volume = qBound(0, percent, 100);
-    Mpv().set_property_async(m_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &m_volume);
+    if (m_mpv)
+        Mpv().set_property_async(m_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &m_volume);
 }
 
 int MpvPlayer::duration() const
@@ -390,8 +418,10 @@ int MpvPlayer::mediaRate() const
 
 void MpvPlayer::showVideoAdjust(int)
 {
-    if (!m_adjust)
+    if (!m_adjust && ensureCore())
         m_adjust = new VideoAdjustPanel(m_mpv, m_video->window());
+    if (!m_adjust)
+        return;
     m_adjust->open();
 }
 
@@ -535,6 +565,8 @@ void MpvPlayer::takeLoadAnswer(const mpv_event &event)
 
 void MpvPlayer::command(std::initializer_list<const char *> args, quint64 tag)
 {
+    if (!m_mpv)
+        return;  // nothing was ever opened
     std::vector<const char *> list(args);
     list.push_back(nullptr);
     Mpv().command_async(m_mpv, tag, list.data());

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
+
 struct mpv_handle;
 struct mpv_event;
 class DownloadCache;
@@ -24,9 +26,11 @@ class MpvPlayer : public PlayerControl
 {
     Q_OBJECT
 public:
-    // Takes ownership of `mpv` (created and initialised by the engine). Without a
+    // Gets its libmpv core from `makeCore` (a new, initialised core, or null when libmpv
+    // fails) when it first gives libmpv something to open, and owns it. Without a
     // `terminal`, "qvod://" media are refused.
-    MpvPlayer(mpv_handle *mpv, const QString &downloadFolder, TerminalLink *terminal, QWidget *parent);
+    MpvPlayer(std::function<mpv_handle *()> makeCore, const QString &downloadFolder, TerminalLink *terminal,
+              QWidget *parent);
     ~MpvPlayer() override;
 
     QWidget *widget() override;
@@ -68,6 +72,8 @@ private slots:
 
 private:
     void load();
+    // Makes the libmpv core once, the first time the player needs it; false when libmpv fails.
+    bool ensureCore();
     // Hands a "qvod://" media to the terminal; libmpv opens it once the terminal gives its source.
     void loadQvod();
     void openQvodSource(bool again);
@@ -83,7 +89,8 @@ private:
     void setPause(bool paused);
     void takeLoadAnswer(const mpv_event &event);
 
-    mpv_handle *m_mpv;
+    std::function<mpv_handle *()> m_makeCore;
+    mpv_handle *m_mpv = nullptr;  // until the first media opens (or the video adjustment)
     CacheStreamProtocol m_streams;
     MpvTracks m_tracks;
     DownloadCache *m_cache;

@@ -3,7 +3,6 @@
 
 #include <QString>
 
-struct mpv_handle;
 class TerminalLink;
 
 // The player engine on libmpv. Construct it after the QApplication: it sets the
@@ -29,18 +28,16 @@ public:
     QString engineFolder() const { return m_engineFolder; }
     QString downloadFolder() const;
 
-    // False exactly when libmpv cannot be opened, or a core cannot be created and initialised;
-    // the core made to find out serves the next player.
+    // False exactly when libmpv cannot be opened, or a core cannot be created and initialised:
+    // the answer of the check started before (PlayerPresenceCheck), else found out here.
     bool isAvailable() override;
-    // A new player inside `parent`; its settings file is written first. Null when libmpv fails.
+    // A new player inside `parent`; its settings file is written first. The player makes its
+    // libmpv core when it first needs it.
     PlayerControl *createPlayer(QWidget *parent) override;
 
 private:
-    mpv_handle *createCore() const;
-
     QString m_engineFolder;
     QString m_downloadFolder;  // empty: <engine folder>/downloads
     QString m_audioOutput;
     TerminalLink *m_terminal = nullptr;
-    mpv_handle *m_spareCore = nullptr;  // made by isAvailable, taken by the next createPlayer
 };

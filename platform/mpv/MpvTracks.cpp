@@ -43,6 +43,8 @@ const char *property(MediaTrack::Kind kind)
 QList<MediaTrack> MpvTracks::list() const
 {
     QList<MediaTrack> tracks;
+    if (!m_mpv)
+        return tracks;
     mpv_node all;
     if (Mpv().get_property(m_mpv, "track-list", MPV_FORMAT_NODE, &all) < 0)
         return tracks;
@@ -69,7 +71,7 @@ QList<MediaTrack> MpvTracks::list() const
 void MpvTracks::select(const QString &media, MediaTrack::Kind kind, int id)
 {
     const QByteArray value = kind == MediaTrack::Subtitle && id <= 0 ? QByteArray("no") : QByteArray::number(id);
-    if (Mpv().set_property_string(m_mpv, property(kind), value.constData()) < 0)
+    if (!m_mpv || Mpv().set_property_string(m_mpv, property(kind), value.constData()) < 0)
         return;
     Choice &choice = m_choices[media];
     if (kind == MediaTrack::Audio) {
@@ -97,7 +99,7 @@ bool MpvTracks::loadSubtitleFile(const QString &path)
 {
     const QByteArray file = path.toUtf8();
     const char *args[] = {"sub-add", file.constData(), "select", nullptr};
-    return Mpv().command(m_mpv, args) >= 0;
+    return m_mpv && Mpv().command(m_mpv, args) >= 0;
 }
 
 bool MpvTracks::addSubtitleFile(const QString &media, const QString &path)

@@ -11,7 +11,8 @@ struct mpv_handle;
 class MpvTracks
 {
 public:
-    explicit MpvTracks(mpv_handle *mpv) : m_mpv(mpv) {}
+    // Works on `mpv` from now on; until then there are no tracks to list or switch.
+    void setCore(mpv_handle *mpv) { m_mpv = mpv; }
 
     // The tracks libmpv reports for the current media.
     QList<MediaTrack> list() const;
@@ -34,6 +35,6 @@ private:
     };
     bool loadSubtitleFile(const QString &path);
 
-    mpv_handle *m_mpv;
+    mpv_handle *m_mpv = nullptr;
     QHash<QString, Choice> m_choices;
 };

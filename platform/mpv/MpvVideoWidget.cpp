@@ -35,8 +35,8 @@ void letInputThrough(xcb_connection_t *connection, xcb_window_t window)
 
 } // namespace
 
-MpvVideoWidget::MpvVideoWidget(mpv_handle *mpv, QWidget *parent)
-    : QWidget(parent), m_mpv(mpv), m_place(new QWindow)
+MpvVideoWidget::MpvVideoWidget(QWidget *parent)
+    : QWidget(parent), m_place(new QWindow)
 {
     setObjectName(QStringLiteral("QvodC"));
     setFocusPolicy(Qt::StrongFocus);
@@ -72,33 +72,45 @@ void MpvVideoWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_surfaceReady)
-        handOverSurface();
+        makeSurface();
     showSurfaceUnlessCovered();
     // Moved into another window, the video lies on top: its place is under the native
     // widgets shown over it (the full-screen controls).
     m_place->lower();
 }
 
-void MpvVideoWidget::handOverSurface()
+void MpvVideoWidget::makeSurface()
 {
     m_placeHolder->setGeometry(rect());
     m_place->winId();
-    xcb_connection_t *connection = x11Connection();
-    if (connection) {
+    if (xcb_connection_t *connection = x11Connection()) {
         m_videoWindow = xcb_generate_id(connection);
         const uint32_t background = firstScreen(connection)->black_pixel;
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_videoWindow, xcb_window_t(m_place->winId()), 0, 0, 1, 1,
                           0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, &background);
         placeVideoWindow();
     }
+    m_surfaceReady = true;
+    if (m_mpv)
+        handSurfaceToCore();
+    emit surfaceReady();
+}
+
+void MpvVideoWidget::setCore(mpv_handle *mpv)
+{
+    m_mpv = mpv;
+    if (m_surfaceReady)
+        handSurfaceToCore();
+}
+
+void MpvVideoWidget::handSurfaceToCore()
+{
     int64_t wid = m_videoWindow;
-    if (!connection || Mpv().set_property(m_mpv, "wid", MPV_FORMAT_INT64, &wid) < 0) {
+    if (!m_videoWindow || Mpv().set_property(m_mpv, "wid", MPV_FORMAT_INT64, &wid) < 0) {
         // Without a window to draw in, libmpv would open one of its own: sound only.
         qWarning("libmpv: the video needs an X11 display; sound only");
         Mpv().set_property_string(m_mpv, "vo", "null");
     }
-    m_surfaceReady = true;
-    emit surfaceReady();
 }
 
 bool MpvVideoWidget::eventFilter(QObject *watched, QEvent *event)

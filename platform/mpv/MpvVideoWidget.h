@@ -18,10 +18,13 @@ class MpvVideoWidget : public QWidget
 {
     Q_OBJECT
 public:
-    MpvVideoWidget(mpv_handle *mpv, QWidget *parent);
+    explicit MpvVideoWidget(QWidget *parent);
     ~MpvVideoWidget() override;
 
-    // True once libmpv has its window to draw in (the widget has been shown once).
+    // Gives libmpv's core its window to draw in, now or once the widget has shown.
+    void setCore(mpv_handle *mpv);
+
+    // True once the video has its window (the widget has been shown once).
     bool hasSurface() const { return m_surfaceReady; }
     // Hides the video under the window's placeholder, or shows it again; in full screen
     // it always shows.
@@ -41,13 +44,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void handOverSurface();
+    void makeSurface();
+    void handSurfaceToCore();
     void placeVideoWindow();
     void putVideoWindowAside();
     void fitVideoWindow();
     void showSurfaceUnlessCovered();
 
-    mpv_handle *m_mpv;
+    mpv_handle *m_mpv = nullptr;
     QWindow *m_place;            // Qt's native window that holds the video's window
     QWidget *m_placeHolder;      // puts m_place in this widget
     uint32_t m_videoWindow = 0;  // the X window libmpv draws in; 0 without X11

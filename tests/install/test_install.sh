@@ -17,7 +17,7 @@ install_status=$?
 check "cmake --install succeeds" [ "$install_status" -eq 0 ] || echo "$install_log"
 share="$prefix/share"
 
-for program in zorbidud zorbidud-client zorbidud-terminal zorbidud-portal zorbidud-portal-make-media; do
+for program in zorbidud zorbidud-client zorbidud-player-check zorbidud-terminal zorbidud-portal zorbidud-portal-make-media; do
   check "bin/$program is installed and runnable" [ -x "$prefix/bin/$program" ]
 done
 for program in zorbidud zorbidud-client; do
@@ -27,6 +27,7 @@ check "the program a later copy runs loads neither the web engine nor the player
   bash -c "! ldd '$prefix/bin/zorbidud' | grep -Eq 'WebEngine|libmpv|Widgets'"
 check "the client opens libmpv while it runs instead of loading it at its start" \
   bash -c "! ldd '$prefix/bin/zorbidud-client' | grep -q libmpv"
+check "the installed player check says the player works here" "$prefix/bin/zorbidud-player-check"
 
 desktop="$share/applications/zorbidud.desktop"
 check "desktop-file-validate accepts the launcher entry" desktop-file-validate "$desktop"

@@ -101,6 +101,7 @@ private slots:
     void fileNameThatIsNotUtf8Plays();
     void volumeIsClamped_data();
     void volumeIsClamped();
+    void soundSetBeforeAnythingPlaysIsKept();
     void brokenTransferIsResumed();
     void preloadedMediaPlaysFromTheCache();
     void sameFileNameFromTwoAddressesPlaysEachOwnMedia();
@@ -325,6 +326,22 @@ void TestMpvPlayer::volumeIsClamped()
     QFETCH(int, readBack);
     m_player->setVolume(written);
     QCOMPARE(m_player->volume(), readBack);
+}
+
+void TestMpvPlayer::soundSetBeforeAnythingPlaysIsKept()
+{
+    // The window restores the volume and the mute at its start, long before the player makes
+    // its libmpv core for the first media; libmpv then reports its own values back.
+    m_player->setVolume(30);
+    m_player->setMute(true);
+    m_player->setMediaUrl(m_h264);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    QTest::qWait(300);
+    QCOMPARE(m_player->volume(), 30);
+    QVERIFY(m_player->muted());
+    m_player->setMute(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_player->muted(), 5000);
+    QCOMPARE(m_player->volume(), 30);
 }
 
 void TestMpvPlayer::brokenTransferIsResumed()
