@@ -3,6 +3,8 @@
 // otherwise it becomes the client itself.
 #include "app/LaterCopyRun.h"
 #include "platform/local/LocalInstanceLink.h"
+#include "platform/local/ProgramBeside.h"
+#include "platform/mpv/PlayerPresenceCheck.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,17 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The client program, installed beside this one.
-std::string ClientProgram()
-{
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return "zorbidud-client";
-    std::string path(self, std::size_t(length));
-    return path.substr(0, path.rfind('/') + 1) + "zorbidud-client";
-}
 
 // Whether a copy runs, known before anything is built. The lock taken to find out is let go:
 // the client takes it again (and, should a copy have come first meanwhile, hands over itself).
@@ -36,7 +27,9 @@ bool AnotherCopyRuns()
 int main(int argc, char **argv)
 {
     if (!AnotherCopyRuns()) {
-        const std::string client = ClientProgram();
+        // The client's libraries take a while to load: the player check runs meanwhile.
+        PlayerPresenceCheck::startBeforeExec();
+        const std::string client = ProgramBeside("zorbidud-client");
         execv(client.c_str(), argv);
         std::fprintf(stderr, "zorbidud: cannot start %s: %s\n", client.c_str(), std::strerror(errno));
         return 1;

@@ -1,7 +1,9 @@
 #include "platform/mpv/PlayerPresenceCheck.h"
+#include "platform/local/ProgramBeside.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <spawn.h>
 #include <string>
@@ -14,20 +16,23 @@ namespace {
 
 pid_t g_check = 0;
 
-// The check's program, installed beside this one.
-std::string CheckProgram()
-{
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return std::string();
-    const std::string path(self, std::size_t(length));
-    return path.substr(0, path.rfind('/') + 1) + "zorbidud-player-check";
-}
-
 // The check opens libmpv and makes one core: a few tenths of a second at most. One that
 // hangs is given up, and the player is then tried in this process.
 constexpr int AnswerWaitSeconds = 10;
+
+// Names the check a program started for the one it became through exec.
+const char *const StartedCheckVariable = "ZORBIDUD_PLAYER_CHECK_PID";
+
+// Starts the check's program; 0 when it is missing or cannot start.
+pid_t Spawn()
+{
+    const std::string program = ProgramBeside("zorbidud-player-check");
+    if (access(program.c_str(), X_OK) != 0)
+        return 0;
+    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? pid : 0;
+}
 
 } // namespace
 
@@ -35,13 +40,20 @@ namespace PlayerPresenceCheck {
 
 void start()
 {
-    const std::string program = CheckProgram();
-    if (program.empty() || access(program.c_str(), X_OK) != 0)
-        return;
-    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0)
-        g_check = pid;
+    // The process id survives exec, and with it the check that was started before.
+    if (const char *started = std::getenv(StartedCheckVariable)) {
+        g_check = pid_t(std::atol(started));
+        unsetenv(StartedCheckVariable);
+        if (g_check > 0)
+            return;
+    }
+    g_check = Spawn();
+}
+
+void startBeforeExec()
+{
+    if (const pid_t pid = Spawn(); pid > 0)
+        setenv(StartedCheckVariable, std::to_string(pid).c_str(), 1);
 }
 
 std::optional<bool> answer()
