@@ -165,6 +165,7 @@ struct Playback {
     double playingCpu = 0;   // CPU seconds over PlaySeconds
     double pausedPercent = 0;
     std::vector<double> handOffs;
+    double coreMaking = 0;   // the client's first media: loading -> the player's core made
     double droppedFrames = -1;
     double endToNext = 0;  // mpv: the end of a clip to the next one playing
 };
@@ -197,6 +198,9 @@ bool PlayClientClips(const QString &portal, const QString &bus, const QString &c
         Note("  the client did not play the clip: %s\n", QString::fromUtf8(client.lastOutput()));
         return false;
     }
+    // The first media makes the player's libmpv core.
+    const double loading = client.moments().find("loading", 0, clip).at;
+    p.coreMaking = client.moments().find("core", loading, "created").at - loading;
     Pause(1);
     const auto tree = [&] { return WindowTree(client.pid()); };
     // The player logs libmpv's count of dropped frames whenever it changes; those of the
@@ -268,6 +272,7 @@ bool PlayMpvClips(const QString &clip, const QStringList &handOffClips, Playback
 void MeasurePlayback(const QString &portal, const QString &bus, const QString &clip, const QStringList &shortClips)
 {
     std::vector<double> clientCpu, mpvCpu, clientPaused, mpvPaused, clientHandOff, mpvHandOff, clientDropped, mpvDropped;
+    std::vector<double> coreMaking;
     for (int run = 0; run < qMax(1, Runs() - 1); ++run) {
         Playback client, mpv;
         const bool clientOk = PlayClientClips(portal, bus, clip, shortClips, client);
@@ -284,6 +289,7 @@ void MeasurePlayback(const QString &portal, const QString &bus, const QString &c
         mpvPaused.push_back(mpv.pausedPercent);
         clientHandOff.insert(clientHandOff.end(), client.handOffs.begin(), client.handOffs.end());
         mpvHandOff.insert(mpvHandOff.end(), mpv.handOffs.begin(), mpv.handOffs.end());
+        coreMaking.push_back(client.coreMaking);
         clientDropped.push_back(client.droppedFrames);
         mpvDropped.push_back(mpv.droppedFrames);
         MpvEndToNext.push_back(mpv.endToNext);
@@ -315,6 +321,8 @@ void MeasurePlayback(const QString &portal, const QString &bus, const QString &c
     const double handOff = median(clientHandOff), mpvH = median(mpvHandOff);
     Table.push_back({"hand-off of a short clip -> playing", Seconds(handOff), "mpv loadfile " + Seconds(mpvH),
                      Ratio(handOff / mpvH), "<= 1.5x", Holds(handOff <= 1.5 * mpvH)});
+    Table.push_back({"  (the first media after start: libmpv opened, core made)", Seconds(median(coreMaking)), "-", "-",
+                     "-", "-"});
 }
 
 // ---- next episode against a cold start ----
@@ -326,10 +334,12 @@ struct Episodes {
     bool nextOnDisk = false;
 };
 
-Episodes PlayEpisodes(const QString &portal, const QString &bus)
+Episodes PlayEpisodes(const QString &portal, const QString &bus, const QString &warmUpClip)
 {
     Episodes e;
-    ClientUnderTest client(portal, bus);
+    // The client plays a clip first: the player's core exists, as in a client that has played
+    // before, so the cold start is the episode's own (its media not yet on disk).
+    ClientUnderTest client(portal, bus, {warmUpClip});
     const DevToolsClient pages(client.devToolsPort());
     const auto until = [](const std::function<bool()> &done) {
         return WaitUntil([&] {
@@ -339,7 +349,8 @@ Episodes PlayEpisodes(const QString &portal, const QString &bus)
             return false;
         }, 30);
     };
-    if (!until([&] { return pages.addressOfView("Web1").endsWith("?31"); })
+    if (!until([&] { return client.moments().find("playing", 0, warmUpClip).at > 0; })
+        || !until([&] { return pages.addressOfView("Web1").endsWith("?31"); })
         || !until([&] { return pages.click("Web1", "a[href^=\"ozlavod://101-\"]"); })
         || !until([&] { return pages.addressOfView("Web5").contains("pp.htm?101-1-1-"); }))
         return e;
@@ -370,12 +381,12 @@ Episodes PlayEpisodes(const QString &portal, const QString &bus)
     return e;
 }
 
-void MeasureEpisodes(const QString &portal, const QString &bus)
+void MeasureEpisodes(const QString &portal, const QString &bus, const QString &warmUpClip)
 {
     std::vector<double> cold, next;
     bool allOnDisk = true;
     for (int run = 0; run < Runs(); ++run) {
-        const Episodes e = PlayEpisodes(portal, bus);
+        const Episodes e = PlayEpisodes(portal, bus, warmUpClip);
         std::printf("  episodes run %d: cold start %.2f s, end -> next playing %.2f s, next on disk at the end: %s\n",
                     run + 1, e.coldStart, e.next, e.nextOnDisk ? "yes" : "no");
         std::fflush(stdout);
@@ -528,7 +539,7 @@ int main(int argc, char **argv)
     if (parts.contains("playback"))
         MeasurePlayback(portal.baseUrl(), bus.address(), clip, shortClips);
     if (parts.contains("episodes"))
-        MeasureEpisodes(portal.baseUrl(), bus.address());
+        MeasureEpisodes(portal.baseUrl(), bus.address(), shortClips.first());
     if (parts.contains("memory"))
         MeasureMemory(portal.baseUrl(), bus.address(), shortClips);
     PrintTable();
