@@ -102,6 +102,7 @@ private slots:
     void volumeIsClamped_data();
     void volumeIsClamped();
     void soundSetBeforeAnythingPlaysIsKept();
+    void playerWhoseCoreCannotBeMadeSaysSo();
     void brokenTransferIsResumed();
     void preloadedMediaPlaysFromTheCache();
     void sameFileNameFromTwoAddressesPlaysEachOwnMedia();
@@ -342,6 +343,39 @@ void TestMpvPlayer::soundSetBeforeAnythingPlaysIsKept()
     m_player->setMute(false);
     QTRY_VERIFY_WITH_TIMEOUT(!m_player->muted(), 5000);
     QCOMPARE(m_player->volume(), 30);
+}
+
+void TestMpvPlayer::playerWhoseCoreCannotBeMadeSaysSo()
+{
+    // libmpv gone between the start's check and the first media: the player says why it does
+    // not play, and everything asked of it before and after stays harmless.
+    QWidget window;
+    window.resize(320, 240);
+    int attempts = 0;
+    MpvPlayer player([&attempts]() -> mpv_handle * { ++attempts; return nullptr; }, m_dir.filePath("no-core"),
+                     nullptr, &window);
+    player.widget()->setGeometry(0, 0, 320, 240);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    player.setVolume(40);
+    player.setMute(true);
+    player.pause();
+    player.stop();
+    player.setPosition(2);
+    player.setMediaUrl(QStringLiteral("av://lavfi:testsrc"));                    // refused: nothing to open
+    player.setMediaUrl("qvod://12|" + QString(40, 'a') + "|clip.mp4|");          // no terminal
+    QCOMPARE(player.playState(), int(PlayerControl::Stopped));
+    QCOMPARE(attempts, 0);
+    player.setMediaUrl(m_h264);
+    QCOMPARE(attempts, 1);
+    QCOMPARE(player.failure(), QStringLiteral("播放器无法启动"));
+    QCOMPARE(player.playState(), int(PlayerControl::Stopped));
+    QVERIFY(player.tracks().isEmpty());
+    QVERIFY(!player.addSubtitleFile(m_h264));
+    QVERIFY(!player.play());
+    QCOMPARE(attempts, 2);
+    QCOMPARE(player.volume(), 40);
+    QVERIFY(player.muted());
 }
 
 void TestMpvPlayer::brokenTransferIsResumed()
