@@ -102,6 +102,9 @@ private:
     QWidget *m_window;
 };
 
+// How long the views shown at start wait for the portal's home page before they load theirs.
+constexpr int PortalFirstTurnMs = 1000;
+
 const char *const ButtonTips[13] = {"最小化", "最大化", "关闭", "换肤", "置顶", "菜单", "关闭侧栏", "关闭",
                                     "", "", "", "", ""};
 const char *const TransportTips[7] = {"播放", "停止", "静音", "全屏", "打开文件", "视频调节", "计划关机"};
@@ -180,10 +183,11 @@ void BA1::buildWidgets()
     w.Pic2->hide();
     w.Pic1 = container("Pic1", w.L1);
     // The views are made when first needed. The portal's comes first of all: its home page
-    // loads while the rest of the window is built.
+    // loads while the rest of the window is built, and the views shown beside it wait for it.
     w.web.setFactory(m_platform.webViews);
     w.web.setHolder(1, w.Pic1);
     w.web.open(1, ServiceBaseUrl() + "?31");
+    w.web.giveFirstTurnTo(1, PortalFirstTurnMs);
     w.web.makeNow(1);
     w.wait->raise();
 

@@ -3,6 +3,7 @@
 #include "platform/WebView.h"
 
 #include <QEvent>
+#include <utility>
 #include <QWidget>
 
 void LazyWebViews::setHolder(int number, QWidget *holder)
@@ -15,6 +16,28 @@ WebView *LazyWebViews::operator[](int number)
 {
     WebView *view = m_views.at(number);
     return view ? view : make(number);
+}
+
+void LazyWebViews::giveFirstTurnTo(int number, int maxWaitMs)
+{
+    m_firstTurn = number;
+    m_firstTurnLimit.setSingleShot(true);
+    connect(&m_firstTurnLimit, &QTimer::timeout, this, &LazyWebViews::endFirstTurn, Qt::UniqueConnection);
+    m_firstTurnLimit.start(maxWaitMs);
+    if (WebView *view = m_views.at(number))
+        connect(view, &WebView::downloadComplete, this, &LazyWebViews::endFirstTurn, Qt::UniqueConnection);
+}
+
+void LazyWebViews::endFirstTurn()
+{
+    if (!m_firstTurn)
+        return;
+    m_firstTurn = 0;
+    m_firstTurnLimit.stop();
+    // A container hidden again meanwhile gets its view when it shows next.
+    for (const int number : std::exchange(m_waitingForTurn, {}))
+        if (!m_views.at(number) && m_holders.at(number)->isVisible())
+            make(number);
 }
 
 void LazyWebViews::open(int number, const QString &url)
@@ -51,7 +74,11 @@ bool LazyWebViews::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show) {
         for (int number = 1; number <= Count; ++number) {
-            if (watched == m_holders.at(number) && !m_views.at(number))
+            if (watched != m_holders.at(number) || m_views.at(number))
+                continue;
+            if (m_firstTurn && m_firstTurn != number)
+                m_waitingForTurn.push_back(number);
+            else
                 make(number);
         }
     }
@@ -64,6 +91,8 @@ WebView *LazyWebViews::make(int number)
     WebView *view = m_factory->createWebView(QStringLiteral("Web%1").arg(number), holder);
     m_views.at(number) = view;
     holder->removeEventFilter(this);
+    if (number == m_firstTurn)
+        connect(view, &WebView::downloadComplete, this, &LazyWebViews::endFirstTurn);
     if (m_places.at(number).isValid())
         view->widget()->setGeometry(m_places.at(number));
     view->widget()->show();

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -29,6 +30,10 @@ public:
     WebView *operator[](int number);
     // Makes view `number` now, before anything needs it.
     void makeNow(int number) { (*this)[number]; }
+    // Views whose containers show before view `number` has finished its first page are made
+    // once it has (or `maxWaitMs` after this call, whichever comes first), so that page loads
+    // with the machine to itself.
+    void giveFirstTurnTo(int number, int maxWaitMs);
     // View `number` when it exists, else nullptr.
     WebView *existing(int number) const { return m_views.at(number); }
 
@@ -46,6 +51,7 @@ protected:
 
 private:
     WebView *make(int number);
+    void endFirstTurn();
 
     WebViewFactory *m_factory = nullptr;
     std::array<QWidget *, Count + 1> m_holders{};
@@ -53,4 +59,7 @@ private:
     std::array<QString, Count + 1> m_pages;
     std::array<QRect, Count + 1> m_places;
     std::vector<std::function<void(int, WebView *)>> m_setUps;
+    int m_firstTurn = 0;           // the view whose first page comes first; 0 when none waits
+    std::vector<int> m_waitingForTurn;
+    QTimer m_firstTurnLimit;
 };

@@ -689,7 +689,7 @@ private slots:
         f.home.write("date_f.dat", files);
         if (local)
             f.window->titleBar().npc_Click(12);   // the local list in view
-        f.fake.webViews.view(local ? "Web4" : "Web3")->navigate("open://1/");
+        f.view(local ? 4 : 3)->navigate("open://1/");
         QCOMPARE(f.state().ResumePosition, saved);
         f.w().Timer1->stop();
         f.player->calls.clear();

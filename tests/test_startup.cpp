@@ -60,8 +60,10 @@ private slots:
         QCOMPARE(fake.fetcher.sent, QStringList{ServiceBaseUrl() + "tj/tj.asp?id=" + id + "&u_name=0"});
         QCOMPARE(fake.player.last->adPage, ServiceBaseUrl() + "ad/p.htm");
 
-        // The portal's view is made first; the network list is in view beside it. The
-        // others wait until they are needed and then open their first pages.
+        // The portal's view is made first; the network list in view beside it waits for the
+        // portal's home page. The others wait until they are needed and then open their first pages.
+        QCOMPARE(fake.webViews.names(), QStringList({"Web1"}));
+        emit fake.webViews.view("Web1")->downloadComplete();
         QCOMPARE(fake.webViews.names(), QStringList({"Web1", "Web3"}));
         QCOMPARE(fake.webViews.view("Web1")->loads, QStringList{ServiceBaseUrl() + "?31"});
         QCOMPARE(fake.webViews.view("Web3")->loads.last(), home.file("c.htm"));
@@ -80,6 +82,7 @@ private slots:
         Startup startup(fake.platform(), home.path());
         QVERIFY(startup.run());
         BA1 &window = *startup.mainWindow();
+        emit fake.webViews.view("Web1")->downloadComplete();
         QVERIFY(fake.webViews.view("Web4") == nullptr);
         // The user opens the local list: its view is made inside its container, in the
         // container's place, and its links are routed like those of a view made at start.
@@ -92,6 +95,32 @@ private slots:
         QCOMPARE(local->loads, QStringList{home.file("f.htm")});
         QVERIFY(local->clickLink("open://1/"));   // a private link never reaches the engine
         QVERIFY(!local->loads.contains("open://1/"));
+    }
+
+    void viewShownBesideThePortalWaitsForItsHomePage_data()
+    {
+        QTest::addColumn<bool>("homePageEnds");
+        QTest::newRow("until the home page has loaded") << true;
+        QTest::newRow("at most a second") << false;
+    }
+    void viewShownBesideThePortalWaitsForItsHomePage()
+    {
+        QFETCH(bool, homePageEnds);
+        TempHome home;
+        FakePlatform fake;
+        Startup startup(fake.platform(), home.path());
+        QVERIFY(startup.run());
+        QTest::qWait(100);
+        QVERIFY(fake.webViews.view("Web3") == nullptr);
+        if (homePageEnds) {
+            emit fake.webViews.view("Web1")->downloadComplete();
+            QVERIFY(fake.webViews.view("Web3") != nullptr);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(fake.webViews.view("Web3") != nullptr, 3000);
+        QVERIFY(fake.webViews.view("Web3")->widget()->isVisible());
+        QCOMPARE(fake.webViews.view("Web3")->loads.last(), home.file("c.htm"));
+        // The views nobody shows still wait for their turn.
+        QVERIFY(fake.webViews.view("Web4") == nullptr);
     }
 
     void secondStartChangesNothing()
