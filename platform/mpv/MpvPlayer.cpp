@@ -418,10 +418,10 @@ int MpvPlayer::mediaRate() const
 
 void MpvPlayer::showVideoAdjust(int)
 {
-    if (!m_adjust && ensureCore())
-        m_adjust = new VideoAdjustPanel(m_mpv, m_video->window());
+    if (!m_mpv)
+        return;  // nothing has played yet: there is no picture to adjust
     if (!m_adjust)
-        return;
+        m_adjust = new VideoAdjustPanel(m_mpv, m_video->window());
     m_adjust->open();
 }
 

@@ -90,7 +90,7 @@ private:
     void takeLoadAnswer(const mpv_event &event);
 
     std::function<mpv_handle *()> m_makeCore;
-    mpv_handle *m_mpv = nullptr;  // until the first media opens (or the video adjustment)
+    mpv_handle *m_mpv = nullptr;  // until the first media opens
     CacheStreamProtocol m_streams;
     MpvTracks m_tracks;
     DownloadCache *m_cache;

@@ -365,6 +365,8 @@ void TestMpvPlayer::playerWhoseCoreCannotBeMadeSaysSo()
     player.setMediaUrl(QStringLiteral("av://lavfi:testsrc"));                    // refused: nothing to open
     player.setMediaUrl("qvod://12|" + QString(40, 'a') + "|clip.mp4|");          // no terminal
     QCOMPARE(player.playState(), int(PlayerControl::Stopped));
+    player.showVideoAdjust(0);                                                  // nothing to adjust yet
+    QVERIFY(!window.findChild<QWidget *>("videoAdjust"));
     QCOMPARE(attempts, 0);
     player.setMediaUrl(m_h264);
     QCOMPARE(attempts, 1);
