@@ -3,8 +3,9 @@
 #include "platform/WebView.h"
 
 #include <QEvent>
-#include <utility>
 #include <QWidget>
+
+#include <utility>
 
 void LazyWebViews::setHolder(int number, QWidget *holder)
 {
@@ -22,10 +23,8 @@ void LazyWebViews::giveFirstTurnTo(int number, int maxWaitMs)
 {
     m_firstTurn = number;
     m_firstTurnLimit.setSingleShot(true);
-    connect(&m_firstTurnLimit, &QTimer::timeout, this, &LazyWebViews::endFirstTurn, Qt::UniqueConnection);
+    connect(&m_firstTurnLimit, &QTimer::timeout, this, &LazyWebViews::endFirstTurn);
     m_firstTurnLimit.start(maxWaitMs);
-    if (WebView *view = m_views.at(number))
-        connect(view, &WebView::downloadComplete, this, &LazyWebViews::endFirstTurn, Qt::UniqueConnection);
 }
 
 void LazyWebViews::endFirstTurn()
@@ -92,7 +91,7 @@ WebView *LazyWebViews::make(int number)
     m_views.at(number) = view;
     holder->removeEventFilter(this);
     if (number == m_firstTurn)
-        connect(view, &WebView::downloadComplete, this, &LazyWebViews::endFirstTurn);
+        connect(view, &WebView::downloadComplete, this, &LazyWebViews::endFirstTurn, Qt::SingleShotConnection);
     if (m_places.at(number).isValid())
         view->widget()->setGeometry(m_places.at(number));
     view->widget()->show();

@@ -32,7 +32,7 @@ public:
     void makeNow(int number) { (*this)[number]; }
     // Views whose containers show before view `number` has finished its first page are made
     // once it has (or `maxWaitMs` after this call, whichever comes first), so that page loads
-    // with the machine to itself.
+    // with the machine to itself. Called once, before view `number` is made.
     void giveFirstTurnTo(int number, int maxWaitMs);
     // View `number` when it exists, else nullptr.
     WebView *existing(int number) const { return m_views.at(number); }
