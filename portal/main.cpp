@@ -50,7 +50,10 @@ int main(int argc, char *argv[])
                                       QStringLiteral("The terminal program that seeds the media (default: the one beside the client)."),
                                       QStringLiteral("program"), Seeder::defaultProgram());
     const QCommandLineOption noSeeding(QStringLiteral("no-seeding"), QStringLiteral("Do not seed the media."));
-    options.addOptions({port, data, version, control, quiet, logFile, strict, mediaList, terminal, noSeeding});
+    const QCommandLineOption trackerInterval(QStringLiteral("tracker-interval"),
+                                             QStringLiteral("Seconds between the announces the tracker asks for."),
+                                             QStringLiteral("seconds"), QString::number(Tracker::DefaultIntervalSeconds));
+    options.addOptions({port, data, version, control, quiet, logFile, strict, mediaList, terminal, noSeeding, trackerInterval});
     options.process(app);
 
     if (options.isSet(mediaList)) {
@@ -66,9 +69,15 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    const int intervalSeconds = options.value(trackerInterval).toInt();
+    if (intervalSeconds < 1) {
+        err << "zorbidud-portal: --tracker-interval must be a whole number of seconds, at least 1\n";
+        return 2;
+    }
     const QString dataFolder = QDir(options.value(data)).absolutePath();
     Portal portal(dataFolder, options.value(version));
     portal.setStrict(options.isSet(strict));
+    portal.setTrackerInterval(intervalSeconds);
     for (const QString &rule : options.values(control)) {
         if (!portal.control().setFromText(rule)) {
             err << "zorbidud-portal: bad --control rule: " << rule << '\n';

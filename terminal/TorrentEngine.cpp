@@ -61,6 +61,10 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
     if (tracker.isValid() && isLoopbackHost(tracker.host()) && !tracker.path().startsWith(QLatin1String("/announce")))
         pack.set_bool(lt::settings_pack::ssrf_mitigation, false);
     pack.set_int(lt::settings_pack::stop_tracker_timeout, 1);
+    // Announce as often as the tracker asks (libtorrent's own floor is 5 minutes): a tracker
+    // forgets a viewer that stays silent for a few of its intervals, and two viewers that
+    // are both forgotten never meet.
+    pack.set_int(lt::settings_pack::min_announce_interval, 1);
     // Keep about one second of requests in flight per peer, so that pieces hurried for a
     // seek do not queue behind seconds of others.
     pack.set_int(lt::settings_pack::request_queue_time, 1);
@@ -131,6 +135,10 @@ MediaEntry *TorrentEngine::add(const QvodAddress &address, bool play)
             known->handle.unset_flags(lt::torrent_flags::sequential_download);
             known->handle.save_resume_data(lt::torrent_handle::save_info_dict);
         }
+        // A media asked for again (played, or played after its preload) looks for peers now,
+        // within the tracker's `min interval`.
+        if (known->handle.is_valid() && known->failure.isEmpty())
+            known->handle.force_reannounce();
         return known;
     }
     MediaEntry *entry = addMedia(address, play, lt::add_torrent_params());

@@ -27,6 +27,9 @@ public:
     // addresses it published.
     void setStrict(bool strict) { m_strict = strict; }
 
+    // How often the tracker asks viewers to announce (tests scale it down).
+    void setTrackerInterval(int seconds) { m_tracker = Tracker(seconds); }
+
     // The seeder of the media, announcing to `trackerUrl`; tests stop and restart it over /admin/seeding.
     void setSeeder(class Seeder *seeder, const QString &trackerUrl);
 

@@ -7,6 +7,8 @@
 #include <QHostAddress>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 constexpr int MaxPeersPerReply = 50;
 
@@ -27,6 +29,8 @@ HttpResponse failure(const QByteArray &reason)
     return trackerReply(bencoded("failure reason") + bencoded(reason));
 }
 }
+
+Tracker::Tracker(int intervalSeconds) : m_intervalSeconds(std::max(1, intervalSeconds)) {}
 
 HttpResponse Tracker::announce(const QByteArray &query, const QString &peerAddress)
 {
@@ -49,7 +53,7 @@ HttpResponse Tracker::announce(const QByteArray &query, const QString &peerAddre
     QHash<QByteArray, Peer> &swarm = m_swarms[infoHash];
     // Viewers that stopped announcing have gone.
     for (auto it = swarm.begin(); it != swarm.end();)
-        it = now - it->seenMs > 3 * IntervalSeconds * 1000 ? swarm.erase(it) : std::next(it);
+        it = now - it->seenMs > keepSeconds() * 1000LL ? swarm.erase(it) : std::next(it);
     if (QueryValue(query, "event") == "stopped") {
         swarm.remove(compact);
     } else {
@@ -71,15 +75,19 @@ HttpResponse Tracker::announce(const QByteArray &query, const QString &peerAddre
     }
     return trackerReply(bencoded("complete") + 'i' + QByteArray::number(seeds) + 'e'
                         + bencoded("incomplete") + 'i' + QByteArray::number(swarm.size() - seeds) + 'e'
-                        + bencoded("interval") + 'i' + QByteArray::number(IntervalSeconds) + 'e'
-                        + bencoded("min interval") + "i5e"
+                        + bencoded("interval") + 'i' + QByteArray::number(m_intervalSeconds) + 'e'
+                        + bencoded("min interval") + 'i' + QByteArray::number(std::max(1, m_intervalSeconds / 6)) + 'e'
                         + bencoded("peers") + bencoded(peers));
 }
 
 QByteArray Tracker::describe() const
 {
+    // Viewers that stopped announcing no longer count, though their swarm was not asked since.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QJsonObject swarms;
     for (auto it = m_swarms.begin(); it != m_swarms.end(); ++it)
-        swarms.insert(QString::fromLatin1(it.key().toHex()), int(it->size()));
+        swarms.insert(QString::fromLatin1(it.key().toHex()),
+                      int(std::count_if(it->begin(), it->end(),
+                                        [&](const Peer &peer) { return now - peer.seenMs <= keepSeconds() * 1000LL; })));
     return QJsonDocument(swarms).toJson(QJsonDocument::Compact);
 }

@@ -10,14 +10,21 @@
 class Tracker
 {
 public:
+    // `intervalSeconds`: how often viewers are asked to announce (at least 1).
+    explicit Tracker(int intervalSeconds = DefaultIntervalSeconds);
+
     // Answers one announce request from the viewer at `peerAddress` (an IPv4 text).
     HttpResponse announce(const QByteArray &query, const QString &peerAddress);
 
     // How many viewers announced each media, as JSON {"<hex info-hash>": count}.
     QByteArray describe() const;
 
-    // Seconds between announces that the viewers are asked to keep.
-    static constexpr int IntervalSeconds = 30;
+    // Seconds between announces that the viewers are asked to keep, unless told otherwise.
+    static constexpr int DefaultIntervalSeconds = 30;
+    int intervalSeconds() const { return m_intervalSeconds; }
+    // A viewer silent for this long has gone: three intervals, so that one late or lost
+    // announce never drops a viewer that is still there.
+    int keepSeconds() const { return 3 * m_intervalSeconds; }
 
 private:
     struct Peer
@@ -26,5 +33,6 @@ private:
         bool seed = false;
         qint64 seenMs = 0;
     };
+    int m_intervalSeconds;
     QHash<QByteArray, QHash<QByteArray, Peer>> m_swarms; // info-hash (20 bytes) -> peers by compact form
 };

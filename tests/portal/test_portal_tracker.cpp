@@ -70,6 +70,22 @@ private slots:
         QVERIFY(announce(portal, 6001).startsWith("d8:completei1e10:incompletei1e"));
     }
 
+    // The interval the tracker asks for is the one it keeps viewers by: a viewer silent for
+    // two intervals is still handed out, one silent for more than three is not.
+    void viewersAreKeptForTheIntervalsTheTrackerAsks()
+    {
+        Portal portal(m_data.path(), QStringLiteral("3.1"));
+        portal.setTrackerInterval(1);
+        QVERIFY(announce(portal, 6001, "&event=started").contains("8:intervali1e12:min intervali1e"));
+        QTest::qWait(2200);
+        QCOMPARE(peerPorts(announce(portal, 6002)), QList<quint16>({6001}));
+        QVERIFY(portal.handle(get("/admin/peers")).body.contains(Hash.toHex() + "\":2"));
+        QTest::qWait(1200);
+        QCOMPARE(peerPorts(announce(portal, 6003)), QList<quint16>({6002}));
+        QTest::qWait(3200);
+        QVERIFY(portal.handle(get("/admin/peers")).body.contains(Hash.toHex() + "\":0"));
+    }
+
     void badAnnouncesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("target");

@@ -1,8 +1,11 @@
-// Two viewers in two separate folders: once the first holds an episode and the portal stops
-// seeding, the second gets every piece of it from the first.
+// Viewers and the portal's seeder in one swarm: two viewers in two separate folders, the
+// second fed by the first once the portal stops seeding; a viewer arriving long after the
+// seeder started still meets it at once.
 #include "TerminalKit.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QtTest>
 
 class TestTerminalSwarm : public QObject
@@ -44,6 +47,32 @@ private slots:
 
         // Seeding can be switched on again.
         QCOMPARE(portal.get("admin/seeding?on=1"), QByteArray("seeding"));
+    }
+
+    // The tracker forgets whoever stays silent for three of its intervals. A viewer that comes
+    // six intervals after the seeder (three minutes at the portal's real 30 s) is connected to
+    // it within a second of asking for the episode.
+    void aLateViewerMeetsTheSeederAtOnce()
+    {
+        const QString clip = QStringLiteral("t201.mp4");
+        SeededPortal portal({{clip, 200 * 1024}}, {"--tracker-interval", "1"});
+        QVERIFY(portal.isReady());
+        QVERIFY(portal.waitForSeeder());
+        QThread::msleep(6000);
+        TerminalProcess viewer(portal.trackerUrl());
+        QVERIFY(viewer.isReady());
+        const QString address = portal.address(clip);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(viewer.add(address).value("ok").toBool());
+        int peers = 0;
+        while (peers == 0 && clock.elapsed() < 5000) {
+            peers = viewer.status(address).value("peers").toInt();
+            QThread::msleep(20);
+        }
+        QVERIFY2(peers > 0 && clock.elapsed() <= 1000,
+                 qPrintable(QStringLiteral("%1 peer(s) after %2 ms").arg(peers).arg(clock.elapsed())));
+        QVERIFY(viewer.waitForState(address, "complete"));
     }
 };
 
