@@ -136,6 +136,9 @@ BA1::BA1(const Platform &platform, HistoryStore &history, const QString &setting
     buildPlayback();
     buildRouting();
     connect(&m_history, &HistoryStore::pageBuilt, this, &BA1::showHistoryPage);
+    connect(&m_history, &HistoryStore::notSaved, this, [this] {
+        m_monitor->ShowTrayBalloon(QStringLiteral("观看记录无法保存（磁盘空间不足？），原有记录未改动。"));
+    });
     load();
 }
 

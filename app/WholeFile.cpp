@@ -20,8 +20,12 @@ bool WriteWholeFile(const QString &path, const QByteArray &content, FileReaders 
         return false;
     if (readers == FileReaders::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    file.write(content);
-    return file.commit();
+    // A short write, or one the disk refuses only when the buffer is flushed (a full disk),
+    // must leave the old file in place: QSaveFile's commit() does not see a failed flush.
+    const bool written = file.write(content) == content.size() && file.flush();
+    if (!written)
+        file.cancelWriting();
+    return file.commit() && written;
 }
 
 void RemoveUnfinishedWrites(const QString &path)

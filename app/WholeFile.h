@@ -10,7 +10,8 @@ std::optional<QByteArray> ReadWholeFile(const QString &path);
 enum class FileReaders { Default, OwnerOnly };
 
 // Replaces the file with the content through a temporary file and a rename,
-// so a crash never leaves it half written. False when it could not be written.
+// so a crash or a full disk never leaves it half written: either the new content
+// is there whole, or the old one untouched and the result is false.
 bool WriteWholeFile(const QString &path, const QByteArray &content, FileReaders readers = FileReaders::Default);
 
 // Removes the temporary copies a write cut short by a crash left beside the file, so they

@@ -1,11 +1,12 @@
 #include "history/DownloadNames.h"
 
+#include "app/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUrl>
 
 const char DownloadNames::ListFile[] = ".zorbidud-sources.json";
@@ -84,9 +85,5 @@ void DownloadNames::save() const
     QJsonObject names;
     for (auto it = m_urlOfName.begin(); it != m_urlOfName.end(); ++it)
         names.insert(it.key(), it.value());
-    QSaveFile list(QDir(m_folder).filePath(m_listFile));
-    if (list.open(QIODevice::WriteOnly)) {
-        list.write(QJsonDocument(names).toJson());
-        list.commit();
-    }
+    WriteWholeFile(QDir(m_folder).filePath(m_listFile), QJsonDocument(names).toJson(), FileReaders::OwnerOnly);
 }

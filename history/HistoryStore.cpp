@@ -39,10 +39,19 @@ QString HistoryStore::path(const QString &fileName) const
     return m_folder + u'/' + fileName;
 }
 
-bool HistoryStore::writeHistory(const QString &fileName, const QByteArray &content) const
+bool HistoryStore::writeHistory(const QString &fileName, const QByteArray &content)
+{
+    return writeOwnerOnly(path(fileName), content);
+}
+
+bool HistoryStore::writeOwnerOnly(const QString &filePath, const QByteArray &content)
 {
     // What the user watched is for the user's eyes only.
-    return WriteWholeFile(path(fileName), content, FileReaders::OwnerOnly);
+    const bool written = WriteWholeFile(filePath, content, FileReaders::OwnerOnly);
+    if (!written && !m_failing)
+        emit notSaved();
+    m_failing = !written;
+    return written;
 }
 
 QString HistoryStore::PageName(const QString &fileName)
@@ -161,7 +170,7 @@ void HistoryStore::BuildHistoryPage(const QString &fileName)
 {
     const QByteArray content = ReadWholeFile(path(fileName)).value_or(QByteArray());
     const QString pagePath = path(PageName(fileName));
-    WriteWholeFile(pagePath, HistoryPageText(content, fileName == LocalFile), FileReaders::OwnerOnly);
+    writeOwnerOnly(pagePath, HistoryPageText(content, fileName == LocalFile));
     emit pageBuilt(fileName, pagePath);
 }
 

@@ -46,12 +46,17 @@ public:
 signals:
     // A page was written; the view that shows it navigates there again.
     void pageBuilt(const QString &fileName, const QString &pagePath);
+    // A history or its page could not be written (a full disk): the old one stays as it was.
+    // Sent once, and again only after a write has succeeded in between.
+    void notSaved();
 
 private:
     QString path(const QString &fileName) const;
-    bool writeHistory(const QString &fileName, const QByteArray &content) const;
+    bool writeHistory(const QString &fileName, const QByteArray &content);
+    bool writeOwnerOnly(const QString &path, const QByteArray &content);
     void addEntry(const QString &fileName, const QByteArray &newLine, const std::function<bool(const QByteArray &)> &sameKey);
     void savePosition(const QString &fileName, const std::function<QByteArray(const QByteArray &)> &rewrite);
 
     QString m_folder;
+    bool m_failing = false;
 };

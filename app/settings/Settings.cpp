@@ -55,14 +55,15 @@ QString ReadSetting(const QString &path, const QString &section, const QString &
     return readFrom(*content, section, key, defaultValue);
 }
 
-void WriteSetting(const QString &section, const QString &key, const QString &value, const QString &path)
+bool WriteSetting(const QString &section, const QString &key, const QString &value, const QString &path)
 {
     const auto content = contentForWriting(path);
     if (!content)
-        return;
+        return false;
     const QByteArray updated = IniText::withValue(*content, section, key, value);
     if (updated != *content || !QFileInfo::exists(path))
-        WriteWholeFile(path, updated);
+        return WriteWholeFile(path, updated, FileReaders::OwnerOnly);
+    return true;
 }
 
 int SettingNumber(const QString &text)
@@ -124,6 +125,6 @@ QString PrepareSettingsFile(const QString &path)
     }
 
     if (loaded && (content != original || !existed))
-        WriteWholeFile(path, content);
+        WriteWholeFile(path, content, FileReaders::OwnerOnly);
     return protocolRegistered;
 }

@@ -7,8 +7,9 @@
 // "" for an empty value, at most 254 characters.
 QString ReadSetting(const QString &path, const QString &section, const QString &key, const QString &defaultValue);
 
-// Stores section/key = value, creating the file, section and key as needed.
-void WriteSetting(const QString &section, const QString &key, const QString &value, const QString &path);
+// Stores section/key = value, creating the file, section and key as needed (readable by
+// the user alone). False when it could not be stored; the file then stays as it was.
+bool WriteSetting(const QString &section, const QString &key, const QString &value, const QString &path);
 
 // A stored value read as a number; text that is not a number counts as 0.
 int SettingNumber(const QString &text);
