@@ -3,6 +3,7 @@
 
 #include <QLocalServer>
 #include <QLockFile>
+#include <QTimer>
 
 #include <memory>
 
@@ -14,7 +15,8 @@ class QLocalSocket;
 // sends one framed command line (a 4-byte big-endian length, then the bytes), waits for a
 // one-byte acknowledgement and confirms it with one byte; only a confirmed command line is
 // handled, so a copy that gave up is never handled behind its back. A message over the
-// size cap or cut short is dropped.
+// size cap or cut short is dropped. When the process runs out of descriptors, Qt's server
+// closes its socket; the running copy listens again as soon as descriptors are free.
 class LocalInstanceLink : public InstanceLink
 {
     Q_OBJECT
@@ -48,10 +50,13 @@ public:
 private:
     void acceptConnections();
     void readMessage(QLocalSocket *socket);
+    void listen();
+    void keepListening();
 
     QString m_socketPath;
     int m_handOverMs;
     std::unique_ptr<QLockFile> m_runLock;
     bool m_laterCopy = false;
     QLocalServer m_server;
+    QTimer m_listenCheck;
 };

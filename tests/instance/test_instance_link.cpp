@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,10 +15,19 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <poll.h>
+#include <fcntl.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // A length header as the link frames its messages.
@@ -367,6 +377,69 @@ private slots:
         QCOMPARE(finishCopy(*copy), QStringList{"sent"});
         QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, 20000);
         QCOMPARE(requests.at(0).at(0).toString(), QString("after-the-crash"));
+    }
+
+    // Another program of the same user opens idle connections until the running copy has no
+    // descriptor left: its socket is lost when an accept fails (EMFILE). It closes the idle
+    // ones after a few seconds, listens again, and the next copy hands its command line over.
+    void survivesRunningOutOfDescriptors()
+    {
+        const QString name = uniqueName();
+        LocalInstanceLink first(name);
+        QVERIFY(first.claimFirstCopy());
+        QSignalSpy requests(&first, &InstanceLink::executeRequested);
+
+        rlimit old {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        rlimit low = old;
+        low.rlim_cur = rlim_t(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size() + 30);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, QFile::encodeName(socketPath(name)).constData(), sizeof(address.sun_path) - 1);
+        int report[2];
+        QCOMPARE(::pipe2(report, O_CLOEXEC), 0);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        const pid_t flood = ::fork();
+        if (flood == 0) {
+            ::setrlimit(RLIMIT_NOFILE, &old);
+            auto connectOnce = [&address] {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                const bool refused = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0
+                    && (errno == ENOENT || errno == ECONNREFUSED);
+                if (refused)
+                    ::close(fd);
+                return refused;
+            };
+            for (int i = 0; i < 300; ++i)
+                connectOnce();
+            // Tells the test when nobody listens any more.
+            for (int i = 0; i < 50; ++i) {
+                ::usleep(100000);
+                if (connectOnce()) {
+                    (void)!::write(report[1], "L", 1);
+                    break;
+                }
+            }
+            ::sleep(60);
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        const auto restore = qScopeGuard([&] {
+            ::kill(flood, SIGKILL);
+            ::waitpid(flood, nullptr, 0);
+            ::close(report[0]);
+            ::setrlimit(RLIMIT_NOFILE, &old);
+        });
+        QVERIFY(flood > 0);
+        pollfd lost {report[0], POLLIN, 0};
+        QTRY_VERIFY_WITH_TIMEOUT(::poll(&lost, 1, 0) == 1, 10000);
+
+        // The running copy hangs up on the idle connections and listens again.
+        QTest::qWait(6000);
+        auto copy = startCopy(name, {"after-the-flood"});
+        QCOMPARE(finishCopy(*copy), QStringList{"sent"});
+        QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, 20000);
+        QCOMPARE(requests.at(0).at(0).toString(), QString("after-the-flood"));
     }
 
     void socketIsOnlyForThisUser()
