@@ -28,10 +28,21 @@ void Continuation::NextEpisodeLookup()
         return;
     }
     const auto path = NextEpisode::RequestPath(m_state.EpisodeKey);
-    if (!path)
+    if (!path || m_lookupPending)
         return;
-    const NextEpisode::Result result = NextEpisode::FromReply(m_fetcher.fetchText(ServiceBaseUrl() + *path),
-                                                              m_state.EpisodeKey);
+    // The window goes on while the portal answers; a slow portal is not asked again meanwhile.
+    m_lookupPending = true;
+    const QString episodeKey = m_state.EpisodeKey;
+    m_fetcher.fetchTextLater(ServiceBaseUrl() + *path, this, [this, episodeKey](const QString &reply) {
+        m_lookupPending = false;
+        // An answer for an item that no longer plays is no answer for the one that does.
+        if (m_state.EpisodeKey == episodeKey)
+            takeNextEpisode(NextEpisode::FromReply(reply, episodeKey));
+    });
+}
+
+void Continuation::takeNextEpisode(const NextEpisode::Result &result)
+{
     m_state.NextEpisodeLink = result.link;
     m_state.NextMediaUrl = result.mediaUrl;
     if (result.failed) {

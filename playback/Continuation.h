@@ -1,4 +1,6 @@
 #pragma once
+#include "playback/NextEpisode.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -21,7 +23,7 @@ public:
     // Shows a balloon notice (the status monitor's).
     void setBalloon(std::function<void(const QString &)> balloon) { m_balloon = std::move(balloon); }
 
-    // Asks the portal for the next episode of the playing one.
+    // Asks the portal for the next episode of the playing one, unless it is still answering.
     void NextEpisodeLookup();
     // Two seconds after the end was first seen: hand over to the next episode, or power off.
     void Timer2_Timer();
@@ -36,6 +38,8 @@ public:
     int retryTicks() const { return m_retryTicks; }
 
 private:
+    void takeNextEpisode(const NextEpisode::Result &result);
+
     MainWidgets &w;
     MainState &m_state;
     UrlFetcher &m_fetcher;
@@ -43,4 +47,5 @@ private:
     QString m_settingsPath;
     std::function<void(const QString &)> m_balloon;
     int m_retryTicks = 0;
+    bool m_lookupPending = false;
 };

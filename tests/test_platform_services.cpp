@@ -315,6 +315,48 @@ private slots:
         QCOMPARE(ranDuringFetch, QStringList{});
     }
 
+    // A portal that answers after 12 s: the window runs all the while, and the answer (or the
+    // failure at the timeout) reaches it afterwards.
+    void fetchLaterLetsTheWindowRun_data()
+    {
+        QTest::addColumn<int>("answerAfterMs");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("within the timeout") << 800 << "1";
+        QTest::newRow("after 12 s, past the timeout") << 12000 << "";
+    }
+    void fetchLaterLetsTheWindowRun()
+    {
+        QFETCH(int, answerAfterMs);
+        QFETCH(QString, expected);
+        OneReplyServer slow(QByteArray(), [answerAfterMs](QTcpSocket *socket, const QByteArray &) {
+            QTimer::singleShot(answerAfterMs, socket, [socket] {
+                socket->write(httpReply(200, "1"));
+                socket->disconnectFromHost();
+            });
+            return true;
+        });
+        NetworkUrlFetcher fetcher(2000);
+        int ticks = 0;
+        QTimer window;
+        connect(&window, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        window.start(50);
+        QStringList answers;
+        QElapsedTimer clock;
+        clock.start();
+        fetcher.fetchTextLater(slow.url("/h.asp?id=1"), this, [&answers](const QString &text) { answers << text; });
+        QVERIFY(clock.elapsed() < 100);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 5000);
+        QCOMPARE(answers.first(), expected);
+        QVERIFY2(ticks >= clock.elapsed() / 50 / 2, qPrintable(QString("%1 ticks in %2 ms").arg(ticks).arg(clock.elapsed())));
+
+        // An answer whose receiver is gone is dropped.
+        auto receiver = std::make_unique<QObject>();
+        fetcher.fetchTextLater("not a url at all", receiver.get(), [&answers](const QString &text) { answers << text; });
+        receiver.reset();
+        QTest::qWait(100);
+        QCOMPARE(answers.size(), 1);
+    }
+
     void fetchGivesUpAfterItsTimeoutAndRefusesOtherSchemes()
     {
         OneReplyServer silent{QByteArray()};

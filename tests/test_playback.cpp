@@ -261,6 +261,40 @@ private slots:
         QCOMPARE(f.fake.fetcher.requested.size(), 1);
     }
 
+    // A portal that takes its time: the ticks go on without asking it again, its answer lands
+    // when it comes, and an answer for an episode that no longer plays is dropped.
+    void slowPortalIsNotAskedAgainWhileItAnswers()
+    {
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.fake.fetcher.replies.insert(ServiceBaseUrl() + "h.asp?id=12&v=0&v1=5", "第6集$http://h/6.mp4");
+        f.fake.fetcher.holdAnswers = true;
+        f.player->state = PlayerControl::Playing;
+        f.player->length = 600;
+        f.player->pos = 10;
+        f.player->progress = 700;
+        StatusMonitor &monitor = f.window->statusMonitor();
+        for (int tick = 0; tick < 5; ++tick)
+            monitor.Timer1_Timer();
+        QCOMPARE(f.fake.fetcher.requested.size(), 1);
+        QCOMPARE(f.state().NextMediaUrl, QString("0"));
+        f.fake.fetcher.releaseAnswers();
+        QCOMPARE(f.state().NextMediaUrl, QString("http://h/6.mp4"));
+        monitor.Timer1_Timer();
+        QCOMPARE(f.player->calls.filter("preload:"), QStringList{"preload:http://h/6.mp4"});
+
+        // Another episode started while the portal was answering for the one before.
+        loadEpisode(f, "13-1-1-def");
+        f.fake.fetcher.replies.insert(ServiceBaseUrl() + "h.asp?id=13&v=0&v1=1", "第2集$http://h/13-2.mp4");
+        f.window->continuation().NextEpisodeLookup();
+        loadEpisode(f, "14-1-1-ghi");
+        f.fake.fetcher.releaseAnswers();
+        QCOMPARE(f.state().NextMediaUrl, QString("0"));
+        QCOMPARE(f.state().NextEpisodeLink, QString("0"));
+        f.window->continuation().NextEpisodeLookup();
+        QCOMPARE(f.fake.fetcher.requested.last(), ServiceBaseUrl() + "h.asp?id=14&v=0&v1=1");
+    }
+
     void failedLookupShowsABalloonAndRetriesOnTheThirdMinute()
     {
         MainWindowFixture f;

@@ -40,12 +40,15 @@ bool UpdateCheck::askAndUpgrade(const QString &title, const QString &fallbackPag
 void UpdateCheck::Timer5_Timer()
 {
     m_timer5.stop();
-    const auto published = UpdateDecision::PublishedVersion(m_fetcher.fetchText(ServiceBaseUrl() + QStringLiteral("ad/ban.txt")));
-    if (!published)
-        return;
-    m_published = *published;
-    if (UpdateDecision::ShouldAsk(m_published, m_installed))
-        askAndUpgrade(QStringLiteral("Zorbidud提示："), UpdateDownloadUrl());
+    // The window goes on while the portal answers.
+    m_fetcher.fetchTextLater(ServiceBaseUrl() + QStringLiteral("ad/ban.txt"), this, [this](const QString &notice) {
+        const auto published = UpdateDecision::PublishedVersion(notice);
+        if (!published)
+            return;
+        m_published = *published;
+        if (UpdateDecision::ShouldAsk(m_published, m_installed))
+            askAndUpgrade(QStringLiteral("Zorbidud提示："), UpdateDownloadUrl());
+    });
 }
 
 void UpdateCheck::shengji()

@@ -1,5 +1,8 @@
 #include "platform/doubles/FakeServices.h"
 
+#include <QPointer>
+#include <utility>
+
 bool FakeDialogs::askYesNo(const QString &title, const QString &text)
 {
     shown << title + '|' + text;
@@ -19,6 +22,27 @@ QString FakeUrlFetcher::fetchText(const QString &url)
     if (answer)
         return answer(url);
     return replies.value(url);
+}
+
+void FakeUrlFetcher::fetchTextLater(const QString &url, QObject *receiver, std::function<void(const QString &)> done)
+{
+    const QString text = fetchText(url);
+    QPointer<QObject> stillThere(receiver);
+    auto answer = [stillThere, done, text] {
+        if (stillThere)
+            done(text);
+    };
+    if (holdAnswers)
+        heldAnswers << answer;
+    else
+        answer();
+}
+
+void FakeUrlFetcher::releaseAnswers()
+{
+    const auto answers = std::exchange(heldAnswers, {});
+    for (const auto &answer : answers)
+        answer();
 }
 
 QList<qint64> FakeProcessControl::findProcessByName(const QString &name)

@@ -31,8 +31,14 @@ class FakeUrlFetcher : public UrlFetcher
 {
 public:
     QString fetchText(const QString &url) override;
+    // Answers at once, or keeps the answer back while holdAnswers is set.
+    void fetchTextLater(const QString &url, QObject *receiver, std::function<void(const QString &)> done) override;
     void send(const QString &url) override { sent << url; }
+    // Hands over the answers kept back.
+    void releaseAnswers();
 
+    bool holdAnswers = false;
+    QList<std::function<void()>> heldAnswers;
     QHash<QString, QString> replies;
     std::function<QString(const QString &)> answer;
     QStringList requested;

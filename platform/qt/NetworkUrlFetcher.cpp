@@ -1,10 +1,12 @@
 #include "platform/qt/NetworkUrlFetcher.h"
 #include "platform/qt/WireHttpGet.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -52,9 +54,11 @@ QString FetchOnThisThread(const QNetworkRequest &request, int timeoutMs)
 
 } // namespace
 
-NetworkUrlFetcher::NetworkUrlFetcher(int timeoutMs) : m_timeoutMs(timeoutMs), m_sending(std::make_unique<QThreadPool>())
+NetworkUrlFetcher::NetworkUrlFetcher(int timeoutMs)
+    : m_timeoutMs(timeoutMs), m_sending(std::make_unique<QThreadPool>()), m_fetching(std::make_unique<QThreadPool>())
 {
     m_sending->setMaxThreadCount(1);
+    m_fetching->setMaxThreadCount(MaxFetchesAtOnce);
 }
 
 NetworkUrlFetcher::~NetworkUrlFetcher() = default;
@@ -83,6 +87,26 @@ std::function<QString()> NetworkUrlFetcher::fetchOnce(const QString &url, int ti
         request.setTransferTimeout(timeoutMs);
         return [request, timeoutMs] { return FetchOnThisThread(request, timeoutMs); };
     }
+}
+
+void NetworkUrlFetcher::fetchTextLater(const QString &url, QObject *receiver,
+                                       std::function<void(const QString &)> done)
+{
+    const std::function<QString()> fetch = fetchOnce(url, m_timeoutMs);
+    QPointer<QObject> stillThere(receiver);
+    auto answer = [stillThere, done](const QString &text) {
+        if (stillThere)
+            done(text);
+    };
+    if (!fetch) {
+        QMetaObject::invokeMethod(receiver, [answer] { answer(QString()); }, Qt::QueuedConnection);
+        return;
+    }
+    m_fetching->start([fetch, answer] {
+        const QString text = fetch();
+        if (QObject *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [answer, text] { answer(text); }, Qt::QueuedConnection);
+    });
 }
 
 QString NetworkUrlFetcher::fetchText(const QString &url)

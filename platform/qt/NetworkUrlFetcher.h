@@ -20,10 +20,14 @@ public:
 
     // How long a request that only goes out may take; the program waits for it when it ends.
     static constexpr int SendTimeoutMs = 3000;
+    // Answers waited for at the same time; the program waits for them when it ends.
+    static constexpr int MaxFetchesAtOnce = 2;
 
     explicit NetworkUrlFetcher(int timeoutMs = 10000);
     ~NetworkUrlFetcher() override;
     QString fetchText(const QString &url) override;
+    // Runs the GET on a thread of its own; at most MaxFetchesAtOnce run together.
+    void fetchTextLater(const QString &url, QObject *receiver, std::function<void(const QString &)> done) override;
     // Sends the GET on a thread of its own, the address exactly as written for http.
     void send(const QString &url) override;
 
@@ -33,4 +37,5 @@ private:
 
     int m_timeoutMs;
     std::unique_ptr<QThreadPool> m_sending;
+    std::unique_ptr<QThreadPool> m_fetching;
 };
