@@ -1,12 +1,14 @@
 // The next-episode reply: whatever the portal answers for whatever episode, the result is
 // a known marker or an episode link of exactly seven fields that names the next episode of
-// the same title, carries the media address escaped, and records as exactly one history line.
+// the same title, carries a media address a portal may send (escaped), and records as
+// exactly one history line.
 #include "FuzzInput.h"
 #include "app/WholeFile.h"
 #include "history/HistoryLines.h"
 #include "history/HistoryStore.h"
 #include "playback/NextEpisode.h"
 #include "web/EscapeText.h"
+#include "web/PortalMediaAddress.h"
 #include "web/PrivateLinks.h"
 
 #include <QDir>
@@ -25,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     FUZZ_CHECK(!result.failed);
     FUZZ_CHECK(result.link.startsWith(QStringLiteral("razeri://qvod&&&")));
+    // The portal never makes the player open a local file.
+    FUZZ_CHECK(IsPortalMediaAddress(result.mediaUrl));
     const QStringList fields = PrivateLinks::Payload(result.link, QStringLiteral("razeri://")).split(QStringLiteral("&&&"));
     const QStringList k = key.split(u'-');
     // The key is ours (made from an earlier link); the reply cannot add fields.

@@ -2,6 +2,7 @@
 
 #include "app/TextNumber.h"
 #include "web/EscapeText.h"
+#include "web/PortalMediaAddress.h"
 
 #include <QStringList>
 
@@ -43,9 +44,12 @@ NextEpisode::Result NextEpisode::FromReply(const QString &reply, const QString &
     if (reply == QStringLiteral("0"))
         return {QStringLiteral("0"), QStringLiteral("0"), false};
     const QStringList r = reply.split(u'$');
-    if (r.size() > 1 && isSafeReply(reply, r.at(0))) {
+    if (r.size() > 1 && isSafeReply(reply, r.at(0)) && IsPortalMediaAddress(r.at(1))) {
         const QStringList k = episodeKey.split(u'-');
-        const QString link = QStringList{QStringLiteral("razeri://qvod"), EscapeText(r.at(1)), part(k, 3), r.at(0),
+        // The link carries its texts escaped, and so does the history line it becomes: the
+        // name goes in escaped whether the portal sent it escaped or not (it shows the same).
+        const QString name = EscapeText(UnescapeText(r.at(0)));
+        const QString link = QStringList{QStringLiteral("razeri://qvod"), EscapeText(r.at(1)), part(k, 3), name,
                                          part(k, 0), part(k, 1), QString::number(TextToNumber(part(k, 2)) + 1)}
                                  .join(QStringLiteral("&&&"));
         return {link, r.at(1), false};

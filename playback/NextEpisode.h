@@ -17,7 +17,8 @@ struct Result {
 };
 
 // What a reply (exact text) means for the episode key; a reply that could add, split or
-// shift a history line or a link field counts as failed.
+// shift a history line or a link field, or names a media no portal may send (a local
+// file), counts as failed.
 Result FromReply(const QString &reply, const QString &episodeKey);
 
 } // namespace NextEpisode

@@ -250,7 +250,7 @@ private slots:
         monitor.Timer1_Timer();
         QCOMPARE(f.fake.fetcher.requested, QStringList{ServiceBaseUrl() + "h.asp?id=12&v=0&v1=5"});
         QCOMPARE(f.state().NextMediaUrl, QString("http://h/6.mp4"));
-        QCOMPARE(f.state().NextEpisodeLink, QString::fromUtf8("razeri://qvod&&&http%3A//h/6.mp4&&&abc&&&第6集&&&12&&&1&&&6"));
+        QCOMPARE(f.state().NextEpisodeLink, QString("razeri://qvod&&&http%3A//h/6.mp4&&&abc&&&%u7B2C6%u96C6&&&12&&&1&&&6"));
         QCOMPARE(f.state().NextPrepStarted, 0);
 
         monitor.Timer1_Timer();   // now the media is known: buffer it ahead, once

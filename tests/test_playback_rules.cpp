@@ -111,9 +111,9 @@ private slots:
         QTest::newRow("not out yet") << "0" << "0" << "0" << false;
         QTest::newRow("next episode")
             << QString::fromUtf8("第6集$http://127.0.0.1:8431/media/a 6.mp4")
-            << QString::fromUtf8("razeri://qvod&&&http%3A//127.0.0.1%3A8431/media/a%206.mp4&&&abc&&&第6集&&&12&&&1&&&6")
+            << QString("razeri://qvod&&&http%3A//127.0.0.1%3A8431/media/a%206.mp4&&&abc&&&%u7B2C6%u96C6&&&12&&&1&&&6")
             << "http://127.0.0.1:8431/media/a 6.mp4" << false;
-        QTest::newRow("extra parts ignored") << "n$u$x" << "razeri://qvod&&&u&&&abc&&&n&&&12&&&1&&&6" << "u" << false;
+        QTest::newRow("extra parts ignored") << "n$http://u$x" << "razeri://qvod&&&http%3A//u&&&abc&&&n&&&12&&&1&&&6" << "http://u" << false;
         QTest::newRow("one with a line break") << "1\r\n" << "3" << "0" << true;
         QTest::newRow("zero with a space") << "0 " << "3" << "0" << true;
         QTest::newRow("empty") << "" << "3" << "0" << true;
@@ -143,8 +143,8 @@ private slots:
 
     void titleWithDashIsCutAtItsFirstDash()
     {
-        const auto result = NextEpisode::FromReply("n$u", "12-1-5-%u5927-b");
-        QCOMPARE(result.link, QString("razeri://qvod&&&u&&&%u5927&&&n&&&12&&&1&&&6"));
+        const auto result = NextEpisode::FromReply("n$http://u", "12-1-5-%u5927-b");
+        QCOMPARE(result.link, QString("razeri://qvod&&&http%3A//u&&&%u5927&&&n&&&12&&&1&&&6"));
     }
 };
 

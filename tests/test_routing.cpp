@@ -6,6 +6,8 @@
 #include "app/Startup.h"
 #include "app/ServiceAddresses.h"
 #include "platform/PlayerControl.h"
+#include "playback/NextEpisode.h"
+#include "web/EscapeText.h"
 #include "shell/ShellLayout.h"
 #include "shell/TitleBar.h"
 #include "web/LinkRouter.h"
@@ -249,6 +251,58 @@ private slots:
             QVERIFY(f.player->media.isEmpty());
             QCOMPARE(f.state().WebPlayMode, 1);
             QCOMPARE(f.state().ItemKey, QString("0"));
+        }
+    }
+
+    // The forms a media address from the portal may take: from an episode link of a page, the
+    // next-episode service, or a network history line, only http, https and "qvod://" play.
+    void portalMediaForms_data()
+    {
+        QTest::addColumn<QString>("media");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("http") << "http://127.0.0.1:8431/qvod/a 1.mp4" << true;
+        QTest::newRow("https in capitals") << "HTTPS://portal.example/media/b.mp4" << true;
+        QTest::newRow("qvod") << "qvod://1234|0123456789abcdef0123456789abcdef01234567|qvod.mp4|" << true;
+        QTest::newRow("absolute path") << "/etc/passwd" << false;
+        QTest::newRow("absolute path naming qvod") << "/home/user/qvod/a.mp4" << false;
+        QTest::newRow("file address") << "file:///tmp/qvod.mp4" << false;
+        QTest::newRow("relative path") << "../../qvod/a.mp4" << false;
+        QTest::newRow("home path") << "~/qvod.mp4" << false;
+        QTest::newRow("player protocol") << "av://lavfi:sine" << false;
+        QTest::newRow("http without a host") << "http:/tmp/qvod.mp4" << false;
+    }
+    void portalMediaForms()
+    {
+        QFETCH(QString, media);
+        QFETCH(bool, accepted);
+        {
+            MainWindowFixture f;
+            QVERIFY(view(f, 5)->clickLink("razeri://qvod&&&" + EscapeText(media) + "&&&%u5927&&&e1&&&12&&&1&&&5"));
+            QCOMPARE(f.player->media, accepted ? media : QString());
+            QCOMPARE(f.home.read("date.dat").startsWith("12|"), accepted);
+        }
+        const auto next = NextEpisode::FromReply(QString::fromUtf8("第03集$") + media, "12-1-5-%u5927");
+        QCOMPARE(next.failed, !accepted);
+        QCOMPARE(next.mediaUrl, accepted ? media : QString("0"));
+        {
+            MainWindowFixture f;
+            f.home.write("date.dat", ("12|%u5927|e1|" + EscapeText(media) + "|1|5|30\r\n").toUtf8());
+            view(f, 5)->clickLink("open://1/");
+            QCOMPARE(f.player->media, accepted && media.contains("qvod") ? media : QString());
+        }
+    }
+
+    // The next episode's name reaches the link and the history escaped, as every other text
+    // there, whether the portal sent it escaped or not.
+    void nextEpisodeNameIsEscaped()
+    {
+        MainWindowFixture f;
+        for (const QString &name : {QString::fromUtf8("第03集 A"), QString("%u7B2C03%u96C6%20A")}) {
+            const auto next = NextEpisode::FromReply(name + "$http://h/6.mp4", "12-1-5-%u5927");
+            QCOMPARE(next.link, QString("razeri://qvod&&&http%3A//h/6.mp4&&&%u5927&&&%u7B2C03%u96C6%20A&&&12&&&1&&&6"));
+            QVERIFY(view(f, 1)->clickLink(next.link));
+            QVERIFY(f.home.read("date.dat").startsWith("12|%u5927|%u7B2C03%u96C6%20A|http%3A//h/6.mp4|1|6|0\r\n"));
+            QCOMPARE(f.w().bo_name->text(), QString::fromUtf8("大-第03集 A"));
         }
     }
 

@@ -15,6 +15,7 @@
 #include "shell/MainWidgets.h"
 #include "shell/TitleBar.h"
 #include "web/EscapeText.h"
+#include "web/PortalMediaAddress.h"
 #include "web/PrivateLinks.h"
 
 #include <QCoreApplication>
@@ -113,7 +114,10 @@ void LinkRouter::EpisodeStart(const QString &url)
     if (link.kind == QStringLiteral("qvod")) {
         m_state.ResumePosition = 0;
         m_state.WebPlayMode = 0;
-        accepted = m_start.play(UnescapeText(link.media), UnescapeText(link.title) + u'-' + UnescapeText(link.episode));
+        const QString media = UnescapeText(link.media);
+        // A page never names a local file to play.
+        accepted = IsPortalMediaAddress(media)
+            && m_start.play(media, UnescapeText(link.title) + u'-' + UnescapeText(link.episode));
         m_state.EpisodeKey = id + u'-' + link.v + u'-' + link.v1 + u'-' + link.title;
         m_state.NextEpisodeLink = QStringLiteral("0");
         m_state.NextPrepStarted = 0;
@@ -208,7 +212,7 @@ void LinkRouter::HistoryOpen(const QString &url)
         const QString id = Field(f, 0), title = Field(f, 1), episode = Field(f, 2), media = Field(f, 3);
         const QString v = Field(f, 4), v1 = Field(f, 5);
         const QString query = id + u'-' + v + u'-' + v1 + u'-' + title;
-        if (media.contains(QStringLiteral("qvod"))) {
+        if (media.contains(QStringLiteral("qvod")) && IsPortalMediaAddress(UnescapeText(media))) {
             if (m_terminalStart)
                 m_terminalStart(false);
             m_start.play(UnescapeText(media), UnescapeText(title) + u'-' + UnescapeText(episode));
