@@ -363,8 +363,23 @@ void LoginWindow::placeWidgets()
 
 void LoginWindow::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && windowHandle())
+    // The move starts when the pointer moves: a quick click (a tap) never starts one, since
+    // the window system's move would then wait for a release that has already happened.
+    m_moveArmed = event->button() == Qt::LeftButton;
+}
+
+void LoginWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_moveArmed || !(event->buttons() & Qt::LeftButton))
+        return;
+    m_moveArmed = false;
+    if (windowHandle())
         windowHandle()->startSystemMove();
+}
+
+void LoginWindow::mouseReleaseEvent(QMouseEvent *)
+{
+    m_moveArmed = false;
 }
 
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)

@@ -60,9 +60,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A press on the surface may still start a move, once the pointer moves with the button held.
+    bool m_moveArmed = false;
+
     void buildLoginPanel();
     void buildRegistrationPanel();
     // Repaints the frame and places the title, the panels and the close button for the size.

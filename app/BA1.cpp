@@ -6,6 +6,7 @@
 #include "aux_windows/HelpTips.h"
 #include "aux_windows/MusicBox.h"
 #include "app/settings/Settings.h"
+#include "history/DownloadFiles.h"
 #include "history/HistoryCommands.h"
 #include "update/UpdateCheck.h"
 #include "history/HistoryStore.h"
@@ -239,10 +240,13 @@ void BA1::buildWidgets()
     buildPlayerArea();
 
     for (QWidget *watched : std::initializer_list<QWidget *>{w.jbi, w.qk, w.shan, w.bo_foot, w.zz, w.u_k, w.jian,
-                                                             w.denglu[0], w.denglu[1]}) {
+                                                             w.denglu[0], w.denglu[1], w.bo_ad}) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
+    // The labels that light up keep their moves: the surface under them would turn them back.
+    for (QWidget *lit : {static_cast<QWidget *>(w.jbi), static_cast<QWidget *>(w.qk)})
+        lit->setAttribute(Qt::WA_NoMousePropagation);
 }
 
 void BA1::buildPlayerArea()
@@ -493,7 +497,7 @@ void BA1::OpenSettingsWindow(int page)
 void BA1::OpenHelpTips()
 {
     if (!m_helpTips)
-        m_helpTips = new HelpTips(this);
+        m_helpTips = new HelpTips(this, DownloadPlaces::standard().downloadFolder());
     showOwnedWindow(m_helpTips);
     m_helpTips->raise();
     m_helpTips->activateWindow();
@@ -600,6 +604,20 @@ void BA1::resizeEvent(QResizeEvent *)
 {
     m_frame->windowResized();
     m_layout->LayoutAll();
+}
+
+void BA1::hideEvent(QHideEvent *)
+{
+    // Shown again (after the music box, the tray, a hand-off), the window is to come back
+    // where it was. Until the window itself asks for a place, Qt leaves placing it to the
+    // window manager at every showing, which may choose another (openbox: 0,0). Asking for
+    // the place it has is ignored as no change, hence the step aside and back.
+    QWindow *handle = windowHandle();
+    if (!handle || isMinimized())
+        return;
+    const QPoint place = handle->position();
+    handle->setPosition(place + QPoint(1, 0));
+    handle->setPosition(place);
 }
 
 void BA1::mousePressEvent(QMouseEvent *event)

@@ -11,7 +11,8 @@ namespace {
 constexpr int TwipsPerPixel = 15;
 constexpr int OpenFileSlot = 0;  // the transport bar's open-file picture
 
-// Each page's lines; " | " joins two labels that stand side by side on one line.
+// Each page's lines; " | " joins two labels that stand side by side on one line; "%1"
+// stands for the download folder of this system.
 const char *const Tips[6][4] = {
     {"Zorbidud可以播放本机影音文件了", "点击播放器下方的 | 打开本地电脑上的文件就可以播放",
      "播放过的文件保存在[本地列表]中，方便下次观看", nullptr},
@@ -21,13 +22,13 @@ const char *const Tips[6][4] = {
      "下次打开软件时，界面大小就是你保存的大小", nullptr},
     {"右侧网络任务列表中是你观看过的网络影片列表", "软件列表中的影片保存了你上次观看的集数和进度条",
      "点击列表中的影片会直接从你上次退出时保存的进度播放", nullptr},
-    {"Zorbidud是以快播(Qvod)为核心的播放软件", "快播是边看边下的方式，下载的影片文件一般保存在C:\\Media\\",
+    {"Zorbidud是以快播(Qvod)为核心的播放软件", "快播是边看边下的方式，下载的影片文件一般保存在%1",
      "记得定时删除你下载过的影片。以免硬盘不足，影响观看。", nullptr},
     {"Zorbidud在退出的时候可以选择是否退出Qvod播放器", "你可以在软件设置中自己设置。",
      "观看网络影片时，切勿关闭Qvod软件，否则无法缓冲。", nullptr},
 };
 
-QWidget *tipPage(int page, QWidget *parent)
+QWidget *tipPage(int page, const QString &downloadFolder, QWidget *parent)
 {
     auto *panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("Pi_%1").arg(page));
@@ -41,7 +42,10 @@ QWidget *tipPage(int page, QWidget *parent)
         auto *row = new QHBoxLayout;
         const QStringList parts = QString::fromUtf8(line).split(QStringLiteral(" | "));
         for (const QString &part : parts) {
-            auto *label = new QLabel(part, panel);
+            const bool namesFolder = part.contains(QStringLiteral("%1"));
+            auto *label = new QLabel(namesFolder ? part.arg(downloadFolder) : part, panel);
+            // A long folder name goes on the next line rather than out of the window.
+            label->setWordWrap(namesFolder);
             if (page == 5 && part.startsWith(QStringLiteral("观看网络影片时")))
                 label->setStyleSheet(QStringLiteral("color: #c0392b;"));
             row->addWidget(label);
@@ -62,7 +66,7 @@ QWidget *tipPage(int page, QWidget *parent)
 
 } // namespace
 
-HelpTips::HelpTips(QWidget *mainWindow) : QWidget(mainWindow, Qt::Dialog)
+HelpTips::HelpTips(QWidget *mainWindow, const QString &downloadFolder) : QWidget(mainWindow, Qt::Dialog)
 {
     setObjectName(QStringLiteral("HelpTips"));
     setWindowTitle(QStringLiteral("帮助提示"));
@@ -82,7 +86,7 @@ HelpTips::HelpTips(QWidget *mainWindow) : QWidget(mainWindow, Qt::Dialog)
     after->move(326, 20);
 
     for (int page = 0; page < 6; ++page)
-        m_pages[page] = tipPage(page, this);
+        m_pages[page] = tipPage(page, downloadFolder, this);
 
     auto *next = new QPushButton(QStringLiteral("下一条(&N)"), this);
     next->setGeometry(180, 124, 80, 26);

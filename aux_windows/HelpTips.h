@@ -9,7 +9,8 @@ class HelpTips : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HelpTips(QWidget *mainWindow);
+    // `downloadFolder`: where downloaded media go, which the fifth tip names.
+    HelpTips(QWidget *mainWindow, const QString &downloadFolder);
 
     // "下一条": shows the next tip, after the sixth the first again.
     void next_Click();

@@ -15,6 +15,12 @@ DownloadPlaces DownloadPlaces::standard()
             home + QStringLiteral("/Videos/Media/")};
 }
 
+QString DownloadPlaces::downloadFolder() const
+{
+    const QString named = FindDownloadFolder(defaultEngineFolder + QStringLiteral("QvodPlayer.xml"));
+    return named.isEmpty() ? firstMediaFolder : named;
+}
+
 QString FindDownloadFolder(const QString &xmlPath)
 {
     static const QString Attribute = QStringLiteral("Defaultsavepath=");

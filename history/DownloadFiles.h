@@ -19,6 +19,8 @@ struct DownloadPlaces {
 
     // The places of this user: the application folder's player/ and the two folders under home.
     static DownloadPlaces standard();
+    // Where downloaded media go: the folder the engine's settings file names, else the first media folder.
+    QString downloadFolder() const;
 };
 
 // The download folder named by the engine's settings file (as stored, normally ending

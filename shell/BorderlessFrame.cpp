@@ -135,6 +135,7 @@ void BorderlessFrame::maximize()
     m_maximized = true;
     if (screen)
         m_window->setGeometry(screen->availableGeometry());
+    emit maximizedChanged(true);
 }
 
 void BorderlessFrame::restore()
@@ -144,11 +145,13 @@ void BorderlessFrame::restore()
     m_maximized = false;
     if (m_normalGeometry.isValid())
         m_window->setGeometry(m_normalGeometry);
+    emit maximizedChanged(false);
 }
 
 void BorderlessFrame::RoundWindowCorners(QWidget *window)
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, window->width() + 1, window->height() + 1), 2, 2);
+    // The outline lies on the window's own edges, so that all four corners are cut.
+    path.addRoundedRect(QRectF(0, 0, window->width(), window->height()), 2, 2);
     window->setMask(QRegion(path.toFillPolygon().toPolygon()));
 }

@@ -50,6 +50,10 @@ public:
     bool resizing() const { return m_resizing; }
     bool dragging() const { return m_dragging; }
 
+signals:
+    // The window was maximized (true) or returned to its size before (false), by any command.
+    void maximizedChanged(bool maximized);
+
 private:
     QWidget *m_window;
     std::function<void()> m_resizeEnded;

@@ -10,6 +10,7 @@ namespace {
 // 4.5:1 is the rule; a little more keeps rounding in the painted colours from falling under it.
 constexpr double Readable = 4.7;
 constexpr char DesignedColour[] = "designedTextColour";
+const QColor DisabledTextColour(128, 128, 128);
 
 double channel(double c)
 {
@@ -62,6 +63,8 @@ void SetReadableTextColour(QWidget *label, const QColor &designed)
     label->setProperty(DesignedColour, designed);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, ReadableColour(designed, BackgroundBehind(label)));
+    // A label that takes no clicks now (a link in use) shows it in grey.
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, DisabledTextColour);
     label->setPalette(palette);
 }
 

@@ -20,7 +20,8 @@ inline constexpr char PaintedSurfaceColour[] = "paintedSurfaceColour";
 QColor BackgroundBehind(const QWidget *widget);
 
 // Gives a label its designed text colour, adjusted to read on what lies behind it; the
-// designed colour is kept, so the text is adjusted again after a skin change.
+// designed colour is kept, so the text is adjusted again after a skin change. While the
+// label is disabled its text is grey.
 void SetReadableTextColour(QWidget *label, const QColor &designed);
 // Adjusts again every text below `root` given its colour by SetReadableTextColour.
 void RefreshReadableColours(QWidget *root);

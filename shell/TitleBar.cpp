@@ -39,6 +39,14 @@ TitleBar::TitleBar(MainWidgets &widgets, MainState &state, ShellLayout &layout, 
     : QObject(parent), w(widgets), m_state(state), m_layout(layout), m_frame(frame), m_dialogs(dialogs),
       m_settingsPath(settingsPath)
 {
+    // Compact mode also returns a maximized window to its size: the button shows it too.
+    connect(&m_frame, &BorderlessFrame::maximizedChanged, this, &TitleBar::showMaximizeState);
+}
+
+void TitleBar::showMaximizeState(bool maximized)
+{
+    w.npc[1]->setToolTip(maximized ? QStringLiteral("还原") : QStringLiteral("最大化"));
+    setNormalImage(1);
 }
 
 void TitleBar::setMenus(QMenu *skinMenu, QMenu *mainMenu)
@@ -108,14 +116,10 @@ void TitleBar::npc_Click(int i)
         setNormalImage(0);
         break;
     case 1:
-        if (m_frame.isMaximized()) {
+        if (m_frame.isMaximized())
             m_frame.restore();
-            button->setToolTip(QStringLiteral("最大化"));
-        } else {
+        else
             m_frame.maximize();
-            button->setToolTip(QStringLiteral("还原"));
-        }
-        setNormalImage(1);
         break;
     case 2: {
         setNormalImage(2);

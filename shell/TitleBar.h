@@ -44,6 +44,7 @@ private:
     // Shows button i's hover or normal cell of the current skin.
     void setImage(int i, bool hover);
     void setNormalImage(int i);
+    void showMaximizeState(bool maximized);
     void resetLabelColours();
     void popMenu(QMenu *menu, int i);
 

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <QUrl>
 #include <cmath>
 
 namespace {
@@ -57,7 +58,8 @@ MediaControlsState DesktopPlayback::currentState() const
         return now;
     now.track = m_track;
     now.title = w.bo_name->text();
-    now.url = url;
+    // A file on the disk goes to the desktop as a "file://" address, like every other.
+    now.url = url.startsWith(u'/') ? QUrl::fromLocalFile(url).toString(QUrl::FullyEncoded) : url;
     now.lengthUs = qint64(player->duration()) * UsPerSecond;
     const QString &link = m_state.NextEpisodeLink;
     now.canGoNext = !link.isEmpty() && link != QStringLiteral("0") && link != QStringLiteral("1")

@@ -39,9 +39,7 @@ QString QvodSupervision::TerminalProgram()
 
 QStringList QvodSupervision::terminalArguments() const
 {
-    QString downloads = FindDownloadFolder(m_places.defaultEngineFolder + QStringLiteral("QvodPlayer.xml"));
-    if (downloads.isEmpty())
-        downloads = m_places.firstMediaFolder;
+    const QString downloads = m_places.downloadFolder();
     // The terminal keeps what it needs across its restarts in a folder of its own beside the
     // client's files (config.ini's folder).
     const QString state = QFileInfo(m_settingsPath).absolutePath() + QStringLiteral("/terminal");

@@ -105,13 +105,35 @@ private slots:
         QCOMPARE(f.player->calls, QStringList({"play", "pause", "play", "stop"}));
     }
 
+    // The desktop gets the media's address as an address: a file on the disk as "file://",
+    // percent-encoded; network media as they are.
+    void theMediaAddressIsAUrl_data()
+    {
+        QTest::addColumn<QString>("media");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("file") << "/media/clip.mp4" << "file:///media/clip.mp4";
+        QTest::newRow("space and Chinese") << "/media/我的 片/a#1.mp4"
+                                           << "file:///media/%E6%88%91%E7%9A%84%20%E7%89%87/a%231.mp4";
+        QTest::newRow("http") << "http://127.0.0.1:8431/m/a.mp4" << "http://127.0.0.1:8431/m/a.mp4";
+    }
+    void theMediaAddressIsAUrl()
+    {
+        QFETCH(QString, media);
+        QFETCH(QString, url);
+        MainWindowFixture f;
+        startClip(f);
+        f.player->media = media;
+        f.window->desktopPlayback().refresh();
+        QCOMPARE(f.fake.mediaControls.now().url, url);
+    }
+
     void metadataNamesTheMediaAndANewMediaIsANewTrack()
     {
         MainWindowFixture f;
         startClip(f);
         MediaControlsState now = f.fake.mediaControls.now();
         QCOMPARE(now.title, QString("clip.mp4"));
-        QCOMPARE(now.url, QString("/media/clip.mp4"));
+        QCOMPARE(now.url, QString("file:///media/clip.mp4"));
         QCOMPARE(now.lengthUs, 90 * Second);
         const int first = now.track;
         QVERIFY(first > 0);

@@ -4,6 +4,7 @@
 #include "shell/PopupMenus.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 
 class TestHelpTips : public QObject
@@ -36,6 +37,33 @@ private slots:
             for (int page = 0; page < 6; ++page)
                 QCOMPARE(tips->page(page)->isVisible(), page == shown);
         }
+    }
+
+    // The fifth tip names the folder the downloads go to on this system, not a Windows drive.
+    void theFifthTipNamesTheRealDownloadFolder_data()
+    {
+        QTest::addColumn<QByteArray>("engineSettings");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("named by the engine") << QByteArray("<QvodPlayer>\r\n<General Defaultsavepath=\"/srv/films/下载/\"/>\r\n</QvodPlayer>\r\n")
+                                             << QStringLiteral("/srv/films/下载/");
+        QTest::newRow("no engine settings") << QByteArray() << QDir::homePath() + QStringLiteral("/Media/");
+    }
+    void theFifthTipNamesTheRealDownloadFolder()
+    {
+        QFETCH(QByteArray, engineSettings);
+        QFETCH(QString, folder);
+        MainWindowFixture f;
+        if (!engineSettings.isEmpty()) {
+            QVERIFY(QDir(f.home.path()).mkpath("player"));
+            f.home.write("player/QvodPlayer.xml", engineSettings);
+        }
+        f.window->OpenHelpTips();
+        HelpTips *tips = f.window->helpTips();
+        QStringList texts;
+        for (const QLabel *label : tips->page(4)->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.contains(QStringLiteral("快播是边看边下的方式，下载的影片文件一般保存在") + folder), qPrintable(texts.join(u'\n')));
+        QVERIFY(!texts.join(u'\n').contains(QStringLiteral("C:\\")));
     }
 
     void reopeningStartsAtTheFirstTip()

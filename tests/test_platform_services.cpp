@@ -101,6 +101,52 @@ private slots:
         qunsetenv("XDG_DATA_DIRS");
     }
 
+    // The Exec line quotes the program only when its path needs it: Debian's xdg-open, on a
+    // desktop of no known kind, takes the line's first word as the program, quotes and all.
+    void theHandlerLineQuotesOnlyWhatNeedsIt_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QByteArray>("exec");
+        QTest::newRow("plain") << "/home/me/build/app/zorbidud" << QByteArray("Exec=/home/me/build/app/zorbidud %u");
+        QTest::newRow("space") << "/opt/my apps/zorbidud" << QByteArray("Exec=\"/opt/my apps/zorbidud\" %u");
+        QTest::newRow("dollar") << "/opt/a$b/zorbidud" << QByteArray("Exec=\"/opt/a\\$b/zorbidud\" %u");
+        QTest::newRow("percent") << "/opt/100%/zorbidud" << QByteArray("Exec=/opt/100%%/zorbidud %u");
+        QTest::newRow("Chinese") << "/opt/播放/zorbidud" << QString("Exec=/opt/播放/zorbidud %u").toUtf8();
+    }
+    void theHandlerLineQuotesOnlyWhatNeedsIt()
+    {
+        QFETCH(QString, program);
+        QFETCH(QByteArray, exec);
+        const QByteArray entry = XdgProtocolRegistrar::desktopEntry(program);
+        QVERIFY2(entry.contains("\n" + exec + "\n"), entry.constData());
+    }
+
+    // Debian's own xdg-open, outside any known desktop, starts the registered handler with the link.
+    void xdgOpenStartsTheRegisteredHandler()
+    {
+        TempHome home;
+        qputenv("XDG_DATA_HOME", home.file("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.file("config").toUtf8());
+        qputenv("XDG_DATA_DIRS", home.file("usr/share").toUtf8());
+        QDir().mkpath(home.file("config"));
+        const QString handler = home.file("handler");
+        home.write("handler", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.got\"\n");
+        QVERIFY(QFile::setPermissions(handler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        XdgProtocolRegistrar(handler).registerUrlProtocol();
+
+        QProcess open;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *desktop : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+            env.remove(desktop);
+        open.setProcessEnvironment(env);
+        open.start("xdg-open", {"zorb://abc-12/"});
+        QVERIFY(open.waitForFinished(10000));
+        QTRY_COMPARE(home.read("handler.got"), QByteArray("zorb://abc-12/"));
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_DIRS");
+    }
+
     void leavesAnInstalledLauncherEntryInCharge()
     {
         TempHome home;

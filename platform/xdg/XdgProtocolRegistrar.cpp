@@ -4,17 +4,26 @@
 #include "app/settings/IniText.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QStandardPaths>
 
 namespace {
 
-// A program path quoted for an Exec line of a desktop entry.
-QString quotedForExec(const QString &program)
+// Characters that an Exec line may hold only inside quotes.
+const QString ReservedInExec = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+
+// A program path for an Exec line of a desktop entry: quoted only when it holds a reserved
+// character, since Debian's xdg-open, outside a known desktop, runs the line's first word as
+// it stands, quotes included.
+QString programForExec(const QString &program)
 {
-    QString escaped = program;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""))
+    QString text = program;
+    text.replace(u'%', QStringLiteral("%%"));
+    if (std::none_of(program.begin(), program.end(), [](QChar c) { return ReservedInExec.contains(c); }))
+        return text;
+    text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""))
         .replace(u'`', QStringLiteral("\\`")).replace(u'$', QStringLiteral("\\$"));
-    return u'"' + escaped + u'"';
+    return u'"' + text + u'"';
 }
 
 } // namespace
@@ -29,7 +38,7 @@ QByteArray XdgProtocolRegistrar::desktopEntry(const QString &program)
                           "Icon=%2\n"
                           "NoDisplay=true\n"
                           "MimeType=x-scheme-handler/zorb;\n")
-        .arg(quotedForExec(program), program)
+        .arg(programForExec(program), program)
         .toUtf8();
 }
 

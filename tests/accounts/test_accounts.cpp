@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "accounts/AccountRequests.h"
 #include "accounts/LoginWindow.h"
+#include "shell/Skins.h"
 #include "app/ServiceAddresses.h"
 #include "history/DisplayWidth.h"
 #include "shell/PictureButton.h"
@@ -58,6 +59,18 @@ QPixmap placeCodedStrip(int tag)
         for (int x = 0; x < strip.width(); ++x)
             strip.setPixel(x, y, qRgb(x, y, tag));
     return QPixmap::fromImage(strip);
+}
+
+// The darkest colour a label paints: its text's colour.
+QColor darkestInk(QWidget *label)
+{
+    const QImage image = label->grab().toImage();
+    QColor darkest = Qt::white;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < qGray(darkest.rgb()))
+                darkest = QColor(image.pixel(x, y));
+    return darkest;
 }
 
 }  // namespace
@@ -418,6 +431,17 @@ private slots:
         QCOMPARE(t.f.fake.fetcher.requested.size(), 1);
         QCOMPARE(t.f.fake.dialogs.shown.size(), 1);
         QVERIFY(!link->isEnabled());
+        // It looks off too: its text is painted grey, also after a skin change.
+        for (int skin : {-1, 2}) {
+            if (skin >= 0)
+                t.f.window->skins().p_p(skin);
+            const QColor ink = darkestInk(link);
+            QVERIFY2(qAbs(ink.red() - ink.blue()) <= 12 && qAbs(ink.green() - ink.blue()) <= 12,
+                     qPrintable(ink.name()));
+        }
+        link->setEnabled(true);
+        const QColor ink = darkestInk(link);
+        QVERIFY2(ink.blue() - ink.red() > 60, qPrintable(ink.name()));
     }
 
     void recoveryNeedsAnAccount()

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -135,7 +136,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(window.widgets().zhun->text().startsWith("播放中("), qPrintable(stateText(window)), 20000);
         QCOMPARE(playerctl({"status"}), QString("Playing"));
         QCOMPARE(playerctl({"metadata", "xesam:title"}), MediaStart::FileTitle(clip));
-        QCOMPARE(playerctl({"metadata", "xesam:url"}), clip);
+        QCOMPARE(playerctl({"metadata", "xesam:url"}), QUrl::fromLocalFile(clip).toString(QUrl::FullyEncoded));
         QCOMPARE(playerctl({"metadata", "mpris:length"}), QString::number(window.player()->duration() * 1000000LL));
         QTRY_COMPARE_WITH_TIMEOUT(screenSaver.calls(), QStringList({"inhibit 1"}), 5000);
 

@@ -17,6 +17,8 @@
 #include "aux_windows/HelpTips.h"
 #include "settings_dialog/BA3.h"
 #include "shell/PopupMenus.h"
+#include "shell/ReadableText.h"
+#include "aux_windows/MusicBox.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -129,7 +131,8 @@ private slots:
         ShownWindow win;
         BA1 *window = win.window.get();
         const QSize minimum = window->minimumSize();
-        const QPoint corner = screenPoint(window, QPoint(window->width() - 1, window->height() - 1));
+        // The corner's last pixel is cut off by the rounding: the grip is the next one in.
+        const QPoint corner = screenPoint(window, QPoint(window->width() - 2, window->height() - 2));
         drag(corner, corner - QPoint(600, 500), 6);
         QTRY_COMPARE(window->size(), minimum);
         QVERIFY(staysWhenThePointerMovesOn(window, corner - QPoint(600, 500)));
@@ -301,6 +304,123 @@ private slots:
             owned->close();
             QTRY_VERIFY(!opening.opened() || !opening.opened()->isVisible());
         }
+    }
+
+    // "x" and the clear-list label turn dark red under the pointer and back when it moves on;
+    // the player's placeholder turns "x" blue.
+    void theLabelsLightUpUnderThePointer()
+    {
+        ShownWindow win;
+        MainWidgets &w = win.w();
+        const auto colour = [](QWidget *label) { return label->palette().color(QPalette::WindowText); };
+        const auto readable = [](QWidget *label, const QColor &designed) {
+            return ReadableColour(designed, BackgroundBehind(label));
+        };
+        const QColor darkRed(128, 0, 0), blue(0, 0, 255), grey(90, 90, 90);
+        win.window->titleBar().npc_Click(9);
+        movePointerTo(w.qk, w.qk->rect().center());
+        QTRY_COMPARE(colour(w.qk), readable(w.qk, darkRed));
+        movePointerTo(w.shan, QPoint(w.shan->width() - 3, w.shan->height() / 2));
+        QTRY_COMPARE(colour(w.qk), readable(w.qk, grey));
+
+        click(w.jian, w.jian->rect().center());
+        QTRY_VERIFY(w.jbi->isVisible() && w.bo_ad->isVisible());
+        QTest::qWait(200);
+        movePointerTo(w.jbi, w.jbi->rect().center());
+        QTRY_COMPARE(colour(w.jbi), readable(w.jbi, darkRed));
+        // Straight from "x" onto the placeholder: only the placeholder sees the pointer move.
+        movePointerTo(w.bo_ad, QPoint(5, 5));
+        QTRY_COMPARE(colour(w.jbi), readable(w.jbi, blue));
+    }
+
+    // All four corners are cut round, in the usual layout and in compact mode.
+    void allFourCornersAreRound()
+    {
+        ShownWindow win;
+        BA1 *window = win.window.get();
+        for (int compact = 0; compact < 2; ++compact) {
+            if (compact) {
+                window->titleBar().npc_Click(9);
+                click(win.w().jian, win.w().jian->rect().center());
+            }
+            QTRY_COMPARE(win.state().CompactMode, compact);
+            QTRY_COMPARE(window->mask().boundingRect(), window->rect());
+            const int right = window->width() - 1, bottom = window->height() - 1;
+            for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+                QVERIFY2(!window->mask().contains(corner), qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+            for (const QPoint edge : {QPoint(3, 0), QPoint(right, 3), QPoint(3, bottom), QPoint(right - 3, bottom)})
+                QVERIFY2(window->mask().contains(edge), qPrintable(QStringLiteral("%1,%2").arg(edge.x()).arg(edge.y())));
+        }
+    }
+
+    // Maximised, then compact mode and back with "x": the window is no longer maximised, and
+    // the maximise button says so.
+    void theMaximizeButtonFollowsCompactMode()
+    {
+        ShownWindow win;
+        MainWidgets &w = win.w();
+        click(w.npc[1], QPoint(12, 9));
+        QTRY_COMPARE(w.npc[1]->toolTip(), QStringLiteral("还原"));
+        win.window->titleBar().npc_Click(9);
+        QTRY_VERIFY(w.jian->isVisible());
+        click(w.jian, w.jian->rect().center());
+        QTRY_VERIFY(w.jbi->isVisible());
+        QTest::qWait(200);
+        click(w.jbi, w.jbi->rect().center());
+        QTRY_VERIFY(w.npc[1]->isVisible());
+        QCOMPARE(w.npc[1]->toolTip(), QStringLiteral("最大化"));
+        QCOMPARE(w.npc[1]->imageX(), 69);
+        click(w.npc[1], QPoint(12, 9));
+        QTRY_COMPARE(win.window->geometry(), win.window->screen()->availableGeometry());
+        QCOMPARE(w.npc[1]->toolTip(), QStringLiteral("还原"));
+    }
+
+    // A window the user never moved stays where the window manager put it when it comes back
+    // after the music box.
+    void theWindowComesBackWhereItWasAfterTheMusicBox()
+    {
+        MainWindowFixture win;
+        BA1 *window = win.window.get();
+        QTest::qWait(300);
+        const QPoint placed = window->pos();
+        QVERIFY2(placed != QPoint(0, 0), "the window manager placed the window at 0,0: nothing to tell");
+        click(win.w().i_pp[0], QPoint(5, 5));
+        QTRY_VERIFY(window->musicBox() && window->musicBox()->isVisible());
+        QTRY_VERIFY(!window->isVisible());
+        QTest::qWait(200);
+        click(window->musicBox()->button(1), QPoint(15, 9));
+        QTRY_VERIFY(window->isVisible());
+        QTest::qWait(500);
+        QCOMPARE(window->pos(), placed);
+        window->ttt_v();
+        QCOMPARE(win.setting("Desktop", "x"), QString::number(placed.x()));
+        QCOMPARE(win.setting("Desktop", "y"), QString::number(placed.y()));
+    }
+
+    // A tap (press and release at once) on a link of the login window leaves the window where
+    // it is when the pointer moves on.
+    void aTapOnALoginLinkDoesNotMoveTheWindow()
+    {
+        ShownWindow win;
+        BA1 *window = win.window.get();
+        click(win.w().denglu[0], win.w().denglu[0]->rect().center());
+        QTRY_VERIFY(window->loginWindow() && window->loginWindow()->isVisible());
+        LoginWindow *login = window->loginWindow();
+        QTest::qWait(300);
+        for (QLabel *link : {login->recoveryLink(), login->registerLink()}) {
+            QTRY_VERIFY(link->isVisible());
+            const QRect before = login->geometry();
+            movePointerTo(link, link->rect().center());
+            xdotool({"click", "1"});
+            QTest::qWait(300);
+            QVERIFY(staysWhenThePointerMovesOn(login, screenPoint(link, link->rect().center())));
+            QCOMPARE(login->geometry(), before);
+            // Not taken by a move of the window manager: the next click reaches the window.
+            click(login, QPoint(8, 14));
+            QTest::qWait(200);
+            QCOMPARE(login->geometry(), before);
+        }
+        QVERIFY(login->registrationPanel()->isVisible());
     }
 
     void everySettingsBoxReadsWholeAndTakesItsOwnClick()
