@@ -1,6 +1,7 @@
 #include "app/BA1.h"
 
 #include "app/CommandHandoff.h"
+#include "app/CommandLineText.h"
 #include "app/ServiceAddresses.h"
 #include "accounts/LoginWindow.h"
 #include "aux_windows/HelpTips.h"
@@ -320,7 +321,7 @@ void BA1::buildPlayback()
     m_mediaStart = std::make_unique<MediaStart>(w, m_state, m_history, *m_layout, *m_titleBar, *m_transport);
     m_transport->setMediaStart(m_mediaStart.get());
     m_fileDrops = std::make_unique<FileDrops>(
-        *this, [this](const QString &path) { m_mediaStart->playLocalFile(path, 0, true); },
+        *this, [this](const QString &path) { m_mediaStart->playLocalFile(path, m_history.LocalPosition(path), true); },
         [this](const QString &notice) { m_monitor->ShowTrayBalloon(notice); });
     m_trackMenu = std::make_unique<TrackMenu>(*w.player, *m_platform.dialogs);
     m_fullScreenControls = std::make_unique<FullScreenControls>(
@@ -358,8 +359,9 @@ void BA1::buildRouting()
     m_housekeeping = std::make_unique<WebHousekeeping>(w, m_state, m_menus->myMenu, m_menus->webc,
                                                        [this](const QString &link) { m_state.MenuLink = link; });
     m_housekeeping->install();
-    m_handoff = std::make_unique<CommandHandoff>(w, m_state, *m_layout, *m_titleBar, *m_transport, *m_mediaStart,
-                                                 m_timer3);
+    m_handoff = std::make_unique<CommandHandoff>(w, m_state, m_history, *m_layout, *m_titleBar, *m_transport,
+                                                 *m_mediaStart, m_timer3,
+                                                 [this](const QString &text) { m_monitor->ShowNotice(text); });
     m_historyCommands = std::make_unique<HistoryCommands>(
         w, m_state, m_history, *m_titleBar, *m_platform.dialogs, *m_platform.desktop, *m_platform.terminal,
         [this](const QString &text) { m_monitor->ShowTrayBalloon(text); }, m_menus->c_fie);
@@ -457,7 +459,7 @@ void BA1::load()
     m_timer3.start();
     m_timer5.start();
     if (!m_commandLine.isEmpty())
-        m_handoff->l_com(m_commandLine);
+        m_handoff->l_com(m_commandLine, WorkingFolder());
 }
 
 void BA1::Timer3_Timer()

@@ -2,6 +2,9 @@
 
 #include "app/FileNameText.h"
 
+#include <cstdlib>
+#include <unistd.h>
+
 namespace {
 QString Quoted(const QString &argument)
 {
@@ -24,4 +27,12 @@ QStringList CommandLineArguments(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments << FileNameFromBytes(QByteArray(argv[i]));
     return arguments;
+}
+
+QString WorkingFolder()
+{
+    char *folder = ::getcwd(nullptr, 0);
+    const QString text = folder ? FileNameFromBytes(QByteArray(folder)) : QString();
+    std::free(folder);
+    return text;
 }

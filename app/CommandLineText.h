@@ -10,3 +10,6 @@ QString CommandLineText(const QStringList &arguments);
 // The program's arguments as text, each one keeping every byte it was given (a file name
 // that is not UTF-8 still names the same file; see FileNameText.h).
 QStringList CommandLineArguments(int argc, char **argv);
+
+// The folder this program was started in, keeping every byte of its name.
+QString WorkingFolder();

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 bool HandOverAsLaterCopy(InstanceLink &instance, ProtocolRegistrar &protocol, const QString &folder,
-                         const QString &commandLine)
+                         const QString &message)
 {
     HistoryStore history(folder);
     ClientFolder files(folder, history);
@@ -15,7 +15,7 @@ bool HandOverAsLaterCopy(InstanceLink &instance, ProtocolRegistrar &protocol, co
     const QString protocolRegistered = files.prepare(false);
     files.buildMissingPages();
     files.registerProtocolOnce(protocolRegistered, protocol);
-    return instance.sendToFirstCopy(commandLine);
+    return instance.sendToFirstCopy(message);
 }
 
 int LaterCopyExitStatus(bool handedOver)

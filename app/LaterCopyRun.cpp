@@ -2,6 +2,7 @@
 
 #include "app/AppFolder.h"
 #include "app/CommandLineText.h"
+#include "app/CommandMedia.h"
 #include "app/LaterCopy.h"
 #include "platform/local/LocalInstanceLink.h"
 #include "platform/xdg/XdgProtocolRegistrar.h"
@@ -12,7 +13,7 @@ int RunAsLaterCopy(int argc, char **argv, LocalInstanceLink &instance)
 {
     QCoreApplication app(argc, argv);
     XdgProtocolRegistrar protocol(LinkHandlerProgram());
-    const bool handedOver = HandOverAsLaterCopy(instance, protocol, AppFolder(),
-                                                CommandLineText(CommandLineArguments(argc, argv)));
+    const HandOffMessage message{WorkingFolder(), CommandLineText(CommandLineArguments(argc, argv))};
+    const bool handedOver = HandOverAsLaterCopy(instance, protocol, AppFolder(), message.encode());
     return LaterCopyExitStatus(handedOver);
 }

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 namespace {
 
 constexpr int ExaminedLines = 100;
@@ -136,6 +138,22 @@ void HistoryStore::SaveLocalPosition(const QString &filePath, qint64 position)
             return line;
         return HistoryLines::field(line, 0) + '|' + key + '|' + QByteArray::number(position);
     });
+}
+
+int HistoryStore::LocalPosition(const QString &filePath) const
+{
+    const auto content = ReadWholeFile(path(LocalFile));
+    if (!content)
+        return 0;
+    const QByteArray key = FileNameToBytes(filePath);
+    for (const QByteArray &line : HistoryLines::split(*content)) {
+        if (!HistoryLines::isEntry(line) || HistoryLines::field(line, 1) != key)
+            continue;
+        bool ok = false;
+        const qint64 seconds = HistoryLines::field(line, 2).trimmed().toLongLong(&ok);
+        return ok ? int(qBound(qint64(0), seconds, qint64(std::numeric_limits<int>::max()))) : 0;
+    }
+    return 0;
 }
 
 void HistoryStore::RemoveEntry(const QString &fileName, int lineNumber)

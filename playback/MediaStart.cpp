@@ -60,7 +60,7 @@ bool MediaStart::playLocalFile(const QString &path, int resumePosition, bool rec
         record = false;
     }
     if (record)
-        m_history.AddLocalEntry(title, path, 0);
+        m_history.AddLocalEntry(title, path, resumePosition);
     m_state.SourceKind = 2;
     m_state.ItemKey = path;
     m_state.ResumePosition = resumePosition;

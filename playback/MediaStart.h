@@ -20,9 +20,9 @@ public:
     // not played: a malformed "qvod://" address (the status strip says why), or any address
     // the player refuses (then nothing else changes).
     bool play(const QString &url, const QString &title);
-    // Plays a local file or address (recorded in the local history when `record` is set and
-    // it is played) and shows the player; false, with nothing shown or recorded, when the
-    // player refuses it.
+    // Plays a local file or address from `resumePosition` (recorded in the local history with
+    // that position when `record` is set and it is played) and shows the player; false, with
+    // nothing shown or recorded, when the player refuses it.
     bool playLocalFile(const QString &path, int resumePosition, bool record);
     // The file name part of a path ("" when it has no folder separator).
     static QString FileTitle(const QString &path);

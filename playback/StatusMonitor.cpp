@@ -20,6 +20,8 @@ namespace {
 constexpr int StallTicksBeforeReconnect = 8;
 constexpr int PreparationProgress = 601;
 constexpr int FinishedWithinSeconds = 5;
+// How long a notice keeps the status strip from the ticks' own texts.
+constexpr qint64 NoticeHeldMs = 5000;
 
 // A saved position this close to the end (or past it) means the item was watched to
 // its end: it plays again from the beginning rather than ending at once.
@@ -39,6 +41,17 @@ StatusMonitor::StatusMonitor(MainWidgets &widgets, MainState &state, TransportBa
 bool StatusMonitor::balloonsOn() const
 {
     return SettingNumber(ReadSetting(m_settingsPath, "S_q", "s_pao", "0")) == 2;
+}
+
+void StatusMonitor::ShowNotice(const QString &text)
+{
+    w.zhun->setText(text);
+    m_noticeShown.start();
+}
+
+bool StatusMonitor::noticeHeld() const
+{
+    return m_noticeShown.isValid() && m_noticeShown.elapsed() < NoticeHeldMs;
 }
 
 void StatusMonitor::ShowTrayBalloon(const QString &text)
@@ -72,7 +85,8 @@ void StatusMonitor::Timer1_Timer()
     if (player->mediaUrl().isEmpty()) {
         m_transport.setPicture(0, 2);
         w.bo_but[0]->setToolTip(QStringLiteral("播放"));
-        w.zhun->setText(QStringLiteral("准备就绪"));
+        if (!noticeHeld())
+            w.zhun->setText(QStringLiteral("准备就绪"));
         w.huan->move(-30, w.huan->y());
         return;
     }
@@ -136,10 +150,12 @@ void StatusMonitor::Timer1_Timer()
     }
     // A media that can never play says why instead of "已停止".
     const QString failure = m_lastPlayState == PlayerControl::Stopped ? player->failure() : QString();
-    if (!failure.isEmpty())
-        w.zhun->setText(failure);
-    else if (const auto text = StatusText(m_lastPlayState, true, m_lastDownloadRate, player->mediaRate()))
-        w.zhun->setText(*text);
+    if (!noticeHeld()) {
+        if (!failure.isEmpty())
+            w.zhun->setText(failure);
+        else if (const auto text = StatusText(m_lastPlayState, true, m_lastDownloadRate, player->mediaRate()))
+            w.zhun->setText(*text);
+    }
 
     showPosition(player->position(), player->duration());
     w.times->move(w.qvod->width() - w.times->width() - 13, 0);

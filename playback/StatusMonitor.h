@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -25,6 +26,8 @@ public:
     void MediaEnded();
     // Shows a balloon notice from the notification-area icon.
     void ShowTrayBalloon(const QString &text);
+    // Shows a short text in the status strip, kept there for a few seconds of ticks.
+    void ShowNotice(const QString &text);
     // Places the seek thumb and the time label for a position and a length.
     void showPosition(int position, int duration);
 
@@ -34,6 +37,7 @@ public:
     static inline const QString BalloonTitle = QStringLiteral("Zorbidud提示:");
 
 private:
+    bool noticeHeld() const;
     bool balloonsOn() const;
 
     MainWidgets &w;
@@ -45,4 +49,5 @@ private:
     int m_lastDownloadRate = 0;
     int m_lastPlayState = 0;
     bool m_reconnectDone = false;
+    QElapsedTimer m_noticeShown;  // since the strip shows a notice of ShowNotice
 };

@@ -97,7 +97,7 @@ void TransportBar::bo_but_Click(int i)
         setPicture(4, 0);
         const QString path = m_dialogs.chooseOpenFile(OpenFileTitle, OpenFileFilter);
         if (!path.isEmpty() && m_start)
-            m_start->playLocalFile(path, 0, true);
+            m_start->playLocalFile(path, m_history.LocalPosition(path), true);
         break;
     }
     case 5:

@@ -2,11 +2,15 @@
 // the housekeeping hooks of the views, and command lines given to the client.
 #include "MainWindowFixture.h"
 #include "app/CommandHandoff.h"
+#include "app/CommandMedia.h"
 #include "app/FileNameText.h"
 #include "app/Startup.h"
 #include "app/ServiceAddresses.h"
 #include "platform/PlayerControl.h"
+#include "playback/MediaStart.h"
 #include "playback/NextEpisode.h"
+#include "playback/StatusMonitor.h"
+#include "playback/TransportBar.h"
 #include "web/EscapeText.h"
 #include "shell/ShellLayout.h"
 #include "shell/TitleBar.h"
@@ -14,7 +18,10 @@
 #include "web/PrivateLinks.h"
 #include "web/WebHousekeeping.h"
 
+#include <QDir>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <cstdio>
 #include <unistd.h>
 #include <QTimer>
@@ -384,7 +391,8 @@ private slots:
     void portalFinishingLoadLeavesThePlayerInFront()
     {
         MainWindowFixture f;
-        f.window->handoff().l_com("/v/a.mp4");
+        f.home.write("a.mp4", "x");
+        f.window->handoff().l_com(f.home.file("a.mp4"));
         emit view(f, 1)->downloadComplete();
         QVERIFY(!f.w().wait->isVisible());
         QVERIFY(!f.w().Pic1->isVisible());
@@ -400,7 +408,8 @@ private slots:
         const auto topmostAt = [&w](QWidget *place) {
             return w.window->childAt(place->mapTo(w.window, place->rect().center()));
         };
-        f.window->handoff().l_com("/v/a.mp4");
+        f.home.write("a.mp4", "x");
+        f.window->handoff().l_com(f.home.file("a.mp4"));
         emit view(f, 1)->navigateError(ServiceBaseUrl() + "?31");
         QCOMPARE(f.state().PortalErrorShown, 1);
         // The player keeps its status strip, seek track and buttons in sight.
@@ -422,35 +431,139 @@ private slots:
         }
     }
 
+    // Command lines as the desktop gives them: quoted paths, "file://" addresses, paths
+    // relative to the folder the command was given in, several files; "~" in a row stands
+    // for the test's folder, which holds "My Clip.rmvb", "b.mp4" and the folder "sub".
     void commandLines_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("sidePage");   // "" when it is played as a media
-        QTest::addColumn<QString>("media");
-        QTest::newRow("zorb link from the desktop") << "\" zorb://abc-12/\"" << "pp.htm?abc-12" << "";
-        QTest::newRow("no dash: a media") << "zorb://abc" << "" << "zorb://abc";
-        QTest::newRow("upper case scheme: a media") << "ZORB://abc-1" << "" << "ZORB://abc-1";
-        QTest::newRow("file path in quotes") << "\"/v/My Clip.rmvb\"" << "" << "/v/My Clip.rmvb";
-        QTest::newRow("two slashes lose one") << "/v/x//" << "" << "/v/x/";
+        QTest::addColumn<QStringList>("media");  // played first, the others in the local list under it
+        QTest::addColumn<QString>("refusal");    // the status strip's text when nothing plays
+        QTest::newRow("zorb link from the desktop") << "\" zorb://abc-12/\"" << "" << "pp.htm?abc-12" << QStringList() << "";
+        QTest::newRow("file path in quotes") << "\"~/My Clip.rmvb\"" << "" << "" << QStringList{"~/My Clip.rmvb"} << "";
+        QTest::newRow("space nobody quoted") << "~/My Clip.rmvb" << "" << "" << QStringList{"~/My Clip.rmvb"} << "";
+        QTest::newRow("file address") << "file://~/My%20Clip.rmvb" << "" << "" << QStringList{"~/My Clip.rmvb"} << "";
+        QTest::newRow("file address of localhost") << "FILE://localhost~/b.mp4" << "" << "" << QStringList{"~/b.mp4"} << "";
+        QTest::newRow("relative") << "b.mp4" << "~" << "" << QStringList{"~/b.mp4"} << "";
+        QTest::newRow("relative through folders") << "\"sub/../My Clip.rmvb\"" << "~" << "" << QStringList{"~/My Clip.rmvb"} << "";
+        QTest::newRow("several files") << "\"~/My Clip.rmvb\" b.mp4 file://~/b.mp4" << "~" << ""
+                                       << QStringList{"~/My Clip.rmvb", "~/b.mp4", "~/b.mp4"} << "";
+        QTest::newRow("several, the first missing") << "gone.mp4 b.mp4" << "~" << "" << QStringList{"~/b.mp4"} << "";
+        QTest::newRow("network address") << "http://127.0.0.1:9/a.mp4" << "" << "" << QStringList{"http://127.0.0.1:9/a.mp4"} << "";
+        QTest::newRow("no dash: no portal link") << "zorb://abc" << "" << "" << QStringList() << "不能播放这个地址：zorb://abc";
+        QTest::newRow("upper case scheme") << "ZORB://abc-1" << "" << "" << QStringList() << "不能播放这个地址：ZORB://abc-1";
+        QTest::newRow("missing file") << "~/gone.mp4" << "" << "" << QStringList() << "找不到文件：~/gone.mp4";
+        QTest::newRow("folder") << "~/sub/" << "" << "" << QStringList() << "不能播放文件夹：sub";
+        QTest::newRow("relative, folder unknown") << "b.mp4" << "" << "" << QStringList() << "不知道文件所在的文件夹：b.mp4";
     }
     void commandLines()
     {
         QFETCH(QString, text);
+        QFETCH(QString, folder);
         QFETCH(QString, sidePage);
-        QFETCH(QString, media);
+        QFETCH(QStringList, media);
+        QFETCH(QString, refusal);
         MainWindowFixture f;
-        f.window->handoff().l_com(text);
+        const QString home = f.home.path();
+        const auto here = [&home](QString t) { return t.replace(u'~', home); };
+        f.home.write("My Clip.rmvb", "x");
+        f.home.write("b.mp4", "x");
+        QVERIFY(QDir(home).mkdir("sub"));
+        f.window->handoff().l_com(here(text), here(folder));
         QCOMPARE(f.state().PlaybackTab, 1);
         if (!sidePage.isEmpty()) {
             QCOMPARE(view(f, 5)->loads.last(), ServiceBaseUrl() + sidePage);
             QCOMPARE(f.state().SourceKind, 1);
             QVERIFY(f.player->media.isEmpty());
+        } else if (media.isEmpty()) {
+            QVERIFY(f.player->media.isEmpty());
+            QCOMPARE(f.w().zhun->text(), here(refusal));
+            QCOMPARE(f.home.read("date_f.dat"), QByteArray("\r\n"));
         } else {
-            QCOMPARE(f.player->media, media);
+            const QString first = here(media.first());
+            QCOMPARE(f.player->media, first);
             QCOMPARE(f.state().SourceKind, 2);
-            QCOMPARE(f.state().ItemKey, media);
-            QVERIFY(f.home.read("date_f.dat").startsWith(media.mid(media.lastIndexOf('/') + 1).toUtf8() + "|" + media.toUtf8() + "|0\r\n"));
+            QCOMPARE(f.state().ItemKey, first);
+            QByteArray listed;
+            for (const QString &one : media) {
+                if (!listed.contains("|" + here(one).toUtf8() + "|"))
+                    listed += (MediaStart::FileTitle(here(one)) + "|" + here(one) + "|0\r\n").toUtf8();
+            }
+            QVERIFY2(f.home.read("date_f.dat").startsWith(listed), f.home.read("date_f.dat").constData());
         }
+    }
+
+    // A later copy's argument that cannot play leaves what plays playing, and the status strip
+    // says why (for a few seconds of status ticks).
+    void aRefusedHandOffLeavesThePlaybackAlone()
+    {
+        MainWindowFixture f;
+        f.home.write("a.mp4", "x");
+        f.window->handoff().l_com(f.home.file("a.mp4"));
+        f.player->length = 600;
+        f.player->pos = 30;
+        f.window->statusMonitor().Timer1_Timer();
+        f.window->titleBar().npc_Click(8);
+        f.player->calls.clear();
+        emit f.fake.instance.executeRequested(HandOffMessage{f.home.path(), "gone.mp4"}.encode());
+        QTRY_COMPARE(f.w().zhun->text(), "找不到文件：" + f.home.file("gone.mp4"));
+        QCOMPARE(f.player->calls, QStringList());
+        QCOMPARE(f.player->media, f.home.file("a.mp4"));
+        QCOMPARE(f.player->state, int(PlayerControl::Playing));
+        QCOMPARE(f.state().PlaybackTab, 1);
+        f.window->statusMonitor().Timer1_Timer();
+        QCOMPARE(f.w().zhun->text(), "找不到文件：" + f.home.file("gone.mp4"));
+        // A message of an older copy carries no folder: a relative name cannot be found.
+        emit f.fake.instance.executeRequested("a.mp4");
+        QTRY_COMPARE(f.w().zhun->text(), QString("不知道文件所在的文件夹：a.mp4"));
+        emit f.fake.instance.executeRequested(HandOffMessage{f.home.path(), "a.mp4"}.encode());
+        QTRY_VERIFY(f.player->calls.contains("stop"));
+        QCOMPARE(f.player->calls.last(), QString("play"));
+    }
+
+    // A file opened again, whichever way, resumes where its entry in the local list stopped,
+    // and keeps that place in the list until it plays on; near its end it starts over.
+    void aFileOpenedAgainResumes_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<int>("resumed");
+        for (const char *road : {"command line", "drop", "open-file button"}) {
+            QTest::addRow("%s, in the middle", road) << road << 88 << 88;
+            QTest::addRow("%s, near the end", road) << road << 597 << 0;
+        }
+    }
+    void aFileOpenedAgainResumes()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, saved);
+        QFETCH(int, resumed);
+        MainWindowFixture f;
+        f.home.write("film.mp4", "x");
+        const QString film = f.home.file("film.mp4");
+        f.home.write("date_f.dat", ("other.mp4|/x/other.mp4|5\r\nfilm.mp4|" + film + "|" + QString::number(saved) + "\r\n").toUtf8());
+        if (road == "command line") {
+            f.window->handoff().l_com(film, f.home.path());
+        } else if (road == "drop") {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(film)});
+            // A drop reaches the window the drag entered.
+            QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(f.window.get(), &enter);
+            QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(f.window.get(), &drop);
+        } else {
+            f.fake.dialogs.fileToChoose = film;
+            f.window->transport().bo_but_Click(4);
+        }
+        QCOMPARE(f.player->media, film);
+        QVERIFY2(f.home.read("date_f.dat").startsWith(("film.mp4|" + film + "|" + QString::number(saved) + "\r\n").toUtf8()),
+                 f.home.read("date_f.dat").constData());
+        f.player->length = 600;
+        f.window->statusMonitor().Timer1_Timer();
+        QCOMPARE(f.player->pos, resumed);
     }
 
     // What the player refuses is neither recorded nor shown, and a password never reaches a file.
@@ -466,15 +579,15 @@ private slots:
     {
         QFETCH(QString, text);
         MainWindowFixture f;
-        f.window->handoff().l_com("/v/a.mp4");
+        f.home.write("a.mp4", "x");
+        f.window->handoff().l_com(f.home.file("a.mp4"));
         f.player->accepts = false;
         const QByteArray before = f.home.read("date_f.dat");
         f.window->titleBar().npc_Click(8);
         f.window->handoff().l_com(text);
         QCOMPARE(f.home.read("date_f.dat"), before);
         QVERIFY(!f.home.read("f.htm").contains("pw"));
-        QCOMPARE(f.state().ItemKey, QString("/v/a.mp4"));
-        QCOMPARE(f.state().PlaybackTab, 0);
+        QCOMPARE(f.state().ItemKey, f.home.file("a.mp4"));
     }
 
     // A file name that is not UTF-8 is recorded byte for byte and plays again from the list.
@@ -504,9 +617,14 @@ private slots:
         home.write("date.dat", "\r\n");
         home.write("date_f.dat", "\r\n");
         FakePlatform fake;
+        home.write("a b.mp4", "x");
         HistoryStore history(home.path());
-        BA1 window(fake.platform(), history, home.file("config.ini"), "\"/v/a.mp4\"");
-        QCOMPARE(fake.player.last->media, QString("/v/a.mp4"));
+        // Relative to the folder the program was started in.
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(home.path()));
+        BA1 window(fake.platform(), history, home.file("config.ini"), "\"a b.mp4\"");
+        QDir::setCurrent(started);
+        QCOMPARE(fake.player.last->media, home.file("a b.mp4"));
         QCOMPARE(window.state().SourceKind, 2);
     }
 

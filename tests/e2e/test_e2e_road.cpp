@@ -6,9 +6,11 @@
 #include "DevToolsClient.h"
 #include "PortalProcess.h"
 #include "RealWindow.h"
+#include "../player/TestMedia.h"
 #include "app/BA1.h"
 #include "app/ServiceAddresses.h"
 #include "history/HistoryCommands.h"
+#include "shell/MainWidgets.h"
 #include "platform/PlayerControl.h"
 #include "platform/WebView.h"
 #include "playback/TransportBar.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -37,6 +40,26 @@ QStringList StrictPortal(QStringList options = {})
 bool pageShows(BA1 &window, int view, const QString &part)
 {
     return window.web(view)->currentUrl().contains(part);
+}
+
+// Starts the program as a later copy, in a folder of its own, with these arguments; true
+// when it handed them over and ended well.
+bool runLaterCopy(const QStringList &arguments, const QString &startedIn)
+{
+    QProcess copy;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir home;
+    env.insert("ZORBIDUD_HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    copy.setProcessEnvironment(env);
+    copy.setWorkingDirectory(startedIn);
+    copy.start(QStringLiteral(ZORB_CLIENT_PROGRAM), arguments);
+    // The running copy is this process: it must keep taking events to answer.
+    QDeadlineTimer deadline(60000);
+    while (copy.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QTest::qWait(20);
+    return copy.state() == QProcess::NotRunning && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
 }
 
 } // namespace
@@ -172,19 +195,7 @@ private slots:
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
         const QString clip = PortalProcess::mediaFolder() + "/t201.mp4";
-        auto secondCopy = [&](const QString &argument) {
-            QProcess copy;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            QTemporaryDir home;
-            env.insert("ZORBIDUD_HOME", home.path());
-            env.insert("XDG_DATA_HOME", home.filePath("data"));
-            env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-            copy.setProcessEnvironment(env);
-            copy.start(QStringLiteral(ZORB_CLIENT_PROGRAM), {argument});
-            // The running copy is this process: it must keep taking events to answer.
-            QTRY_COMPARE_WITH_TIMEOUT(copy.state(), QProcess::NotRunning, 60000);
-            QCOMPARE(copy.exitCode(), 0);
-        };
+        auto secondCopy = [](const QString &argument) { QVERIFY(runLaterCopy({argument}, QDir::currentPath())); };
         secondCopy(clip);
         QTRY_COMPARE_WITH_TIMEOUT(window.player()->mediaUrl(), clip, 20000);
         QCOMPARE(window.widgets().bo_name->text(), QString("t201.mp4"));
@@ -195,6 +206,42 @@ private slots:
         QCOMPARE(window.state().SourceKind, 1);
         QTRY_VERIFY_WITH_TIMEOUT(portal.answered(200).contains("/pp.htm?102-1-1-%u6C5F%u6E56-11"), 20000);
         QCOMPARE(portal.answered(404), QStringList());
+    }
+
+    // Later copies started the desktop's way: a file manager's percent-encoded "file://"
+    // address, names relative to the folder the copy started in, several names at once, and
+    // a name that cannot play while something plays. A file played before resumes.
+    void laterCopiesOpenFilesTheDesktopsWay()
+    {
+        PortalProcess portal(StrictPortal());
+        RealWindow client(portal.baseUrl());
+        BA1 &window = client.window();
+        PlayerControl *player = window.player();
+        QTemporaryDir folder;
+        const QString film = folder.filePath("我的 片.mp4");
+        QVERIFY(QFile::rename(TestMedia::makeH264(folder.path(), 20), film));
+        const QString other = folder.filePath("b.mp4");
+        QVERIFY(QFile::copy(PortalProcess::mediaFolder() + "/t201.mp4", other));
+        client.home.write("date_f.dat", ("我的 片.mp4|" + film + "|9\r\n").toUtf8());
+        auto laterCopy = [](const QStringList &arguments, const QString &startedIn) {
+            QVERIFY(runLaterCopy(arguments, startedIn));
+        };
+
+        laterCopy({QUrl::fromLocalFile(film).toString(QUrl::FullyEncoded)}, QDir::rootPath());
+        QTRY_COMPARE_WITH_TIMEOUT(player->mediaUrl(), film, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->playState(), int(PlayerControl::Playing), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 9, 20000);
+        QVERIFY(player->position() < 15);
+
+        laterCopy({"gone.mp4"}, folder.path());
+        QTRY_COMPARE_WITH_TIMEOUT(window.widgets().zhun->text(), "找不到文件：" + folder.filePath("gone.mp4"), 20000);
+        QCOMPARE(player->mediaUrl(), film);
+        QCOMPARE(player->playState(), int(PlayerControl::Playing));
+
+        laterCopy({"b.mp4", "我的 片.mp4"}, folder.path());
+        QTRY_COMPARE_WITH_TIMEOUT(player->mediaUrl(), other, 20000);
+        const QByteArray list = client.home.read("date_f.dat");
+        QVERIFY2(list.startsWith(("b.mp4|" + other + "|0\r\n我的 片.mp4|" + film + "|").toUtf8()), list.constData());
     }
 
     void deadPortalShowsTheErrorPanelUntilItIsBack()
