@@ -8,6 +8,7 @@
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 #include "shell/ReadableText.h"
+#include "shell/StayOnTop.h"
 #include "shell/Twips.h"
 
 #include <QFrame>
@@ -277,17 +278,9 @@ void ShellLayout::jbi_Click()
 
 void ShellLayout::zhi_d(int mode)
 {
-    QWidget *window = w.window;
-    const bool onTop = mode == 1;
-    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    // The flag changes on the window as it is: making the window again would hide it and
-    // cut loose the windows it owns, which then fall below it.
-    Qt::WindowFlags flags = window->windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-    window->overrideWindowFlags(flags);
-    if (QWindow *handle = window->windowHandle())
-        handle->setFlags(flags);
+    if (!m_stayOnTop)
+        m_stayOnTop = new StayOnTop(w.window);
+    m_stayOnTop->set(mode == 1);
 }
 
 void ShellLayout::SaveSize()

@@ -5,6 +5,7 @@
 
 class BorderlessFrame;
 class QPainter;
+class StayOnTop;
 struct MainState;
 struct MainWidgets;
 
@@ -60,6 +61,7 @@ private:
     MainWidgets &w;
     MainState &m_state;
     BorderlessFrame &m_frame;
+    StayOnTop *m_stayOnTop = nullptr;  // made with the first change, owned by the window
     QString m_settingsPath;
     std::function<void()> m_layoutPlayerArea;
 };
