@@ -354,8 +354,8 @@ void BA1::buildRouting()
     m_router->setTerminalStart([this](bool readFolder) { m_supervision->StartTerminalIfNotRunning(readFolder); });
     m_router->install();
     if (w.player)
-        connect(w.player, &PlayerControl::terminalNeeded, m_supervision.get(),
-                [this] { m_supervision->StartTerminalIfNotRunning(true); });
+        connect(w.player, &PlayerControl::terminalNeeded, m_supervision.get(), &QvodSupervision::TerminalLost);
+    connect(m_supervision.get(), &QvodSupervision::notice, this, [this](const QString &text) { m_monitor->ShowNotice(text); });
     m_housekeeping = std::make_unique<WebHousekeeping>(w, m_state, m_menus->myMenu, m_menus->webc,
                                                        [this](const QString &link) { m_state.MenuLink = link; });
     m_housekeeping->install();

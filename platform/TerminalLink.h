@@ -1,6 +1,9 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <functional>
+
+class QObject;
 
 // What the terminal says about one "qvod://" media.
 struct TerminalStatus {
@@ -30,9 +33,17 @@ struct TerminalFile {
     int progress = 0;        // thousandths
 };
 
+// How the terminal met a question asked without waiting.
+enum class TerminalReach {
+    Answered,
+    Absent,   // nothing listens on its socket (no terminal runs), or it hung up unanswered
+    Silent,   // it took the question and gave no answer in time (stopped or hung)
+};
+
 // The peer-to-peer terminal of this user (zorbidud-terminal), reached over its user-only
 // control socket. Every call waits a short, bounded time; a terminal that is not running
-// answers nothing.
+// answers nothing. The "Later" questions do not wait: their answer comes to `done` on the
+// asking thread, once, unless `receiver` is gone by then.
 class TerminalLink
 {
 public:
@@ -40,11 +51,15 @@ public:
 
     // The control socket's path, which a started terminal is told to listen on.
     virtual QString socketPath() const = 0;
-    // True when the terminal answers on its control socket.
-    virtual bool isRunning() = 0;
+    // Whether the terminal answers on its control socket.
+    virtual void pingLater(QObject *receiver, std::function<void(TerminalReach)> done) = 0;
     // Adds a "qvod://" address; `preload` fetches from its start, otherwise the play position comes first.
-    virtual TerminalStream add(const QString &address, bool preload) = 0;
+    virtual void addLater(const QString &address, bool preload, QObject *receiver,
+                          std::function<void(const TerminalStream &)> done) = 0;
     // How the download of an added address is going.
+    virtual void statusLater(const QString &address, QObject *receiver,
+                             std::function<void(const TerminalStatus &)> done) = 0;
+    // The same, waiting for the answer.
     virtual TerminalStatus status(const QString &address) = 0;
     // Drops an address (the torrent first, then its file when `deleteFile`); false when not answered.
     virtual bool remove(const QString &address, bool deleteFile) = 0;

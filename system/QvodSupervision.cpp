@@ -58,23 +58,39 @@ void QvodSupervision::startTerminal()
         qWarning("terminal: cannot start %s", qPrintable(program));
 }
 
+void QvodSupervision::startUnlessAnswering(bool duringPlayback)
+{
+    m_terminal.pingLater(this, [this, duringPlayback](TerminalReach reach) {
+        if (reach == TerminalReach::Answered) {
+            m_replacementStarted = false;
+            m_lossTold = false;
+            return;
+        }
+        // A stopped or hung terminal holds its place (and its lock) until it ends: one
+        // replacement is tried, no more, until it is gone or answers again.
+        if (reach == TerminalReach::Silent && m_replacementStarted)
+            return;
+        if (duringPlayback && !m_lossTold) {
+            m_lossTold = true;
+            emit notice(reach == TerminalReach::Silent ? StoppedNotice : RestartNotice);
+        }
+        m_replacementStarted = true;
+        startTerminal();
+    });
+}
+
 void QvodSupervision::QvodStartupRule()
 {
     if (ReadSetting(m_settingsPath, "S_q", "qvodqi", "0") != QStringLiteral("1")) {
         m_state.QvodFolder = folderOf(TerminalProgram());
-        if (!m_terminal.isRunning()) {
-            QCoreApplication::processEvents();
-            startTerminal();
-        }
+        startUnlessAnswering(false);
     }
     if (!m_state.QvodFolder.isEmpty())
         WriteSetting("S_q", "qvodw", m_state.QvodFolder, m_settingsPath);
 }
 
-void QvodSupervision::StartTerminalIfNotRunning(bool readFolder)
+bool QvodSupervision::knowsFolder(bool readFolder)
 {
-    if (m_terminal.isRunning())
-        return;
     if (readFolder && m_state.QvodFolder.isEmpty()) {
         const QString recorded = ReadSetting(m_settingsPath, "S_q", "qvodw", "0");
         // Never recorded (S_q/qvodqi 1 from the first start): the terminal's own folder.
@@ -83,11 +99,19 @@ void QvodSupervision::StartTerminalIfNotRunning(bool readFolder)
         if (!m_state.QvodFolder.endsWith(u'/'))
             m_state.QvodFolder += u'/';
     }
-    if (m_state.QvodFolder.isEmpty())
-        return;
-    if (!readFolder)
-        QCoreApplication::processEvents();
-    startTerminal();
+    return !m_state.QvodFolder.isEmpty();
+}
+
+void QvodSupervision::StartTerminalIfNotRunning(bool readFolder)
+{
+    if (knowsFolder(readFolder))
+        startUnlessAnswering(false);
+}
+
+void QvodSupervision::TerminalLost()
+{
+    if (knowsFolder(true))
+        startUnlessAnswering(true);
 }
 
 bool QvodSupervision::terminalEndsAtQuit() const

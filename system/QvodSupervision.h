@@ -27,11 +27,15 @@ public:
     static QString TerminalProgram();
 
     // At start-up and after each hand-off: unless S_q/qvodqi is 1, notes the terminal's folder
-    // and starts the terminal when it is not running; records the folder in S_q/qvodw.
+    // and starts the terminal when it does not answer; records the folder in S_q/qvodw.
     void QvodStartupRule();
-    // Before an episode plays: starts the terminal when it is not running. `readFolder` fills
+    // Before an episode plays: starts the terminal when it does not answer. `readFolder` fills
     // `QvodFolder` from S_q/qvodw first when it is still unknown (history entries do not).
+    // The terminal is asked without waiting; one that takes the question and never answers
+    // (stopped, hung) gets one replacement, no more, until it ends or answers again.
     void StartTerminalIfNotRunning(bool readFolder);
+    // The player lost the terminal while it played: as above, and the status strip is told once.
+    void TerminalLost();
     // True when the quit is to end the terminal (S_q/qvodk is 2); read before playback stops.
     bool terminalEndsAtQuit() const;
     // Asks the terminal to end in order (the quit, when S_q/qvodk is 2).
@@ -40,8 +44,17 @@ public:
     // The arguments a started terminal gets.
     QStringList terminalArguments() const;
 
+    static inline const QString RestartNotice = QStringLiteral("P2P终端已退出，正在重新启动");
+    static inline const QString StoppedNotice = QStringLiteral("P2P终端没有响应，正在等待");
+
+signals:
+    // A short text for the status strip.
+    void notice(const QString &text);
+
 private:
     void startTerminal();
+    void startUnlessAnswering(bool duringPlayback);
+    bool knowsFolder(bool readFolder);
 
     MainState &m_state;
     TerminalLink &m_terminal;
@@ -49,4 +62,6 @@ private:
     QString m_settingsPath;
     DownloadPlaces m_places;
     QElapsedTimer m_lastStart;
+    bool m_replacementStarted = false;  // started since the terminal last answered
+    bool m_lossTold = false;            // the strip was told of the loss since it last answered
 };

@@ -168,6 +168,39 @@ private slots:
         QCOMPARE(f.fake.processes.started.size(), 1);
     }
 
+    // A terminal that died during playback is started again and the status strip says so; one
+    // that is stopped (it takes questions and answers none) gets one replacement, no more,
+    // however often the player asks and however long it stays stopped, until it is gone.
+    void aStoppedTerminalGetsOneReplacement()
+    {
+        MainWindowFixture f("[S_q]\r\nqvodqi=1\r\nqvodw=/opt/zorb/\r\n");
+        f.fake.terminal.running = false;
+        emit f.player->terminalNeeded();
+        QCOMPARE(f.fake.processes.started.size(), 1);
+        QCOMPARE(f.w().zhun->text(), QString("P2P终端已退出，正在重新启动"));
+        f.fake.terminal.running = true;
+        emit f.player->terminalNeeded();   // it answers: nothing to do
+        QCOMPARE(f.fake.processes.started.size(), 1);
+
+        f.fake.terminal.silent = true;
+        QTest::qWait(3100);   // past the time a started terminal is given to answer
+        emit f.player->terminalNeeded();
+        QCOMPARE(f.fake.processes.started.size(), 2);
+        QCOMPARE(f.w().zhun->text(), QString("P2P终端没有响应，正在等待"));
+        for (int ask = 0; ask < 4; ++ask) {
+            QTest::qWait(1000);
+            emit f.player->terminalNeeded();
+            f.window->supervision().QvodStartupRule();
+        }
+        QCOMPARE(f.fake.processes.started.size(), 2);
+
+        // The stopped one was ended: the next ask starts a terminal again.
+        f.fake.terminal.silent = false;
+        f.fake.terminal.running = false;
+        emit f.player->terminalNeeded();
+        QCOMPARE(f.fake.processes.started.size(), 3);
+    }
+
     void quitRule_data()
     {
         QTest::addColumn<QByteArray>("qvodk");

@@ -46,3 +46,20 @@ bool FakeTerminalLink::quit()
     running = false;
     return was;
 }
+
+void FakeTerminalLink::pingLater(QObject *, std::function<void(TerminalReach)> done)
+{
+    ++pings;
+    done(silent ? TerminalReach::Silent : running ? TerminalReach::Answered : TerminalReach::Absent);
+}
+
+void FakeTerminalLink::addLater(const QString &address, bool preload, QObject *,
+                                std::function<void(const TerminalStream &)> done)
+{
+    done(silent ? TerminalStream() : add(address, preload));
+}
+
+void FakeTerminalLink::statusLater(const QString &address, QObject *, std::function<void(const TerminalStatus &)> done)
+{
+    done(silent ? TerminalStatus() : status(address));
+}

@@ -5,20 +5,27 @@
 #include <QStringList>
 #include <functional>
 
-// A terminal the test runs by hand: running or not, a status per address, the files it
-// holds; every request it answered is recorded ("add:<address>:play", "remove:<address>:delete", ...).
+// A terminal the test runs by hand: running or not (or stopped), a status per address, the
+// files it holds; questions asked later are answered at once; every request it answered is recorded ("add:<address>:play", "remove:<address>:delete", ...).
 class FakeTerminalLink : public TerminalLink
 {
 public:
     QString socketPath() const override { return QStringLiteral("/fake/zorbidud-terminal"); }
-    bool isRunning() override { return running; }
-    TerminalStream add(const QString &address, bool preload) override;
+    void pingLater(QObject *receiver, std::function<void(TerminalReach)> done) override;
+    void addLater(const QString &address, bool preload, QObject *receiver,
+                  std::function<void(const TerminalStream &)> done) override;
+    void statusLater(const QString &address, QObject *receiver,
+                     std::function<void(const TerminalStatus &)> done) override;
+    // The answer to an add, recorded as a request.
+    TerminalStream add(const QString &address, bool preload);
     TerminalStatus status(const QString &address) override;
     bool remove(const QString &address, bool deleteFile) override;
     QList<TerminalFile> files(bool *answered = nullptr) override;
     bool quit() override;
 
     bool running = true;
+    bool silent = false;                       // stopped: it takes questions and answers none
+    int pings = 0;
     QHash<QString, TerminalStatus> statuses;   // by address; an unknown address reads as metadata pending
     QList<TerminalFile> held;
     QHash<QString, QString> refusals;          // address → the reason the terminal gives for not adding it

@@ -4,6 +4,8 @@
 #include "terminal/protocol/TerminalRequest.h"
 
 #include <QJsonArray>
+#include <QLocalSocket>
+#include <QTimer>
 
 #include <signal.h>
 
@@ -28,6 +30,96 @@ TerminalStatus::State stateNamed(const QString &name)
     return State::Metadata;
 }
 
+// One question asked without waiting: connects, sends and reads the answer as the socket
+// reports; gone with its receiver.
+class PendingQuestion : public QObject
+{
+public:
+    using Done = std::function<void(const QJsonObject &, TerminalReach)>;
+
+    PendingQuestion(const QString &socketPath, const QJsonObject &message, QObject *receiver, Done done)
+        : QObject(receiver), m_frame(TerminalProtocol::encodeFrame(message)), m_done(std::move(done))
+    {
+        connect(&m_socket, &QLocalSocket::connected, this, [this] { m_socket.write(m_frame); });
+        connect(&m_socket, &QLocalSocket::readyRead, this, &PendingQuestion::read);
+        connect(&m_socket, &QLocalSocket::errorOccurred, this, [this](QLocalSocket::LocalSocketError error) {
+            // Nobody listens, or the terminal hung up without an answer: no terminal to wait for.
+            const bool absent = error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+                                || error == QLocalSocket::PeerClosedError;
+            finish({}, absent ? TerminalReach::Absent : TerminalReach::Silent);
+        });
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, [this] { finish({}, TerminalReach::Silent); });
+        if (m_frame.isEmpty()) {
+            QMetaObject::invokeMethod(this, [this] { finish({}, TerminalReach::Absent); }, Qt::QueuedConnection);
+            return;
+        }
+        m_deadline.start(ConnectWaitMs + AnswerWaitMs);
+        m_socket.connectToServer(socketPath);
+    }
+
+private:
+    void read()
+    {
+        m_reader.feed(m_socket.readAll());
+        QJsonObject answer;
+        if (m_reader.take(answer))
+            finish(answer, TerminalReach::Answered);
+        else if (m_reader.isBad())
+            finish({}, TerminalReach::Absent);
+    }
+
+    void finish(const QJsonObject &answer, TerminalReach reach)
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        m_deadline.stop();
+        m_socket.disconnect(this);
+        m_socket.abort();
+        m_done(answer, reach);
+        deleteLater();
+    }
+
+    QLocalSocket m_socket;
+    QTimer m_deadline;
+    TerminalProtocol::FrameReader m_reader;
+    QByteArray m_frame;
+    Done m_done;
+    bool m_finished = false;
+};
+
+TerminalStatus statusFrom(const QJsonObject &answer)
+{
+    TerminalStatus status;
+    status.answered = answer.value(QStringLiteral("ok")).toBool();
+    status.state = stateNamed(answer.value(QStringLiteral("state")).toString());
+    status.rateKBps = answer.value(QStringLiteral("rate")).toInt();
+    status.progress = qBound(0, answer.value(QStringLiteral("progress")).toInt(), 1000);
+    status.peers = answer.value(QStringLiteral("peers")).toInt();
+    status.waiting = answer.value(QStringLiteral("waiting")).toBool();
+    status.problem = answer.value(QStringLiteral("problem")).toString();
+    return status;
+}
+
+TerminalStream streamFrom(const QJsonObject &answer)
+{
+    TerminalStream stream;
+    stream.answered = !answer.isEmpty();
+    if (!answer.value(QStringLiteral("ok")).toBool()) {
+        stream.error = answer.value(QStringLiteral("error")).toString();
+        return stream;
+    }
+    stream.stream = answer.value(QStringLiteral("stream")).toString();
+    stream.path = answer.value(QStringLiteral("path")).toString();
+    return stream;
+}
+
+QJsonObject addRequest(const QString &address, bool preload)
+{
+    return {{"cmd", "add"}, {"address", address}, {"mode", preload ? "preload" : "play"}};
+}
+
 } // namespace
 
 QString LocalTerminalLink::defaultSocketPath()
@@ -50,38 +142,36 @@ bool LocalTerminalLink::succeeded(const QJsonObject &answer)
     return answer.value(QStringLiteral("ok")).toBool();
 }
 
-bool LocalTerminalLink::isRunning()
+void LocalTerminalLink::requestLater(const QJsonObject &message, QObject *receiver,
+                                     std::function<void(const QJsonObject &, TerminalReach)> done) const
 {
-    return succeeded(request({{"cmd", "ping"}}));
+    new PendingQuestion(m_socketPath, message, receiver, std::move(done));
 }
 
-TerminalStream LocalTerminalLink::add(const QString &address, bool preload)
+void LocalTerminalLink::pingLater(QObject *receiver, std::function<void(TerminalReach)> done)
 {
-    const QJsonObject answer =
-        request({{"cmd", "add"}, {"address", address}, {"mode", preload ? "preload" : "play"}});
-    TerminalStream stream;
-    stream.answered = !answer.isEmpty();
-    if (!succeeded(answer)) {
-        stream.error = answer.value(QStringLiteral("error")).toString();
-        return stream;
-    }
-    stream.stream = answer.value(QStringLiteral("stream")).toString();
-    stream.path = answer.value(QStringLiteral("path")).toString();
-    return stream;
+    requestLater({{"cmd", "ping"}}, receiver, [done = std::move(done)](const QJsonObject &answer, TerminalReach reach) {
+        done(reach == TerminalReach::Answered && !succeeded(answer) ? TerminalReach::Absent : reach);
+    });
+}
+
+void LocalTerminalLink::addLater(const QString &address, bool preload, QObject *receiver,
+                                 std::function<void(const TerminalStream &)> done)
+{
+    requestLater(addRequest(address, preload), receiver,
+                 [done = std::move(done)](const QJsonObject &answer, TerminalReach) { done(streamFrom(answer)); });
 }
 
 TerminalStatus LocalTerminalLink::status(const QString &address)
 {
-    const QJsonObject answer = request({{"cmd", "status"}, {"address", address}});
-    TerminalStatus status;
-    status.answered = succeeded(answer);
-    status.state = stateNamed(answer.value(QStringLiteral("state")).toString());
-    status.rateKBps = answer.value(QStringLiteral("rate")).toInt();
-    status.progress = qBound(0, answer.value(QStringLiteral("progress")).toInt(), 1000);
-    status.peers = answer.value(QStringLiteral("peers")).toInt();
-    status.waiting = answer.value(QStringLiteral("waiting")).toBool();
-    status.problem = answer.value(QStringLiteral("problem")).toString();
-    return status;
+    return statusFrom(request({{"cmd", "status"}, {"address", address}}));
+}
+
+void LocalTerminalLink::statusLater(const QString &address, QObject *receiver,
+                                    std::function<void(const TerminalStatus &)> done)
+{
+    requestLater({{"cmd", "status"}, {"address", address}}, receiver,
+                 [done = std::move(done)](const QJsonObject &answer, TerminalReach) { done(statusFrom(answer)); });
 }
 
 bool LocalTerminalLink::remove(const QString &address, bool deleteFile)

@@ -5,7 +5,8 @@
 
 // The terminal's control socket: one connection per request, each message a 4-byte
 // big-endian length and a JSON object. Connecting waits at most 200 ms and an answer at
-// most 1.5 s, so a dead or stuck terminal never holds the window for long.
+// most 1.5 s, so a dead or stuck terminal never holds the window for long; the questions
+// asked later hold it not at all.
 class LocalTerminalLink : public TerminalLink
 {
 public:
@@ -15,8 +16,11 @@ public:
     explicit LocalTerminalLink(const QString &socketPath = defaultSocketPath());
 
     QString socketPath() const override { return m_socketPath; }
-    bool isRunning() override;
-    TerminalStream add(const QString &address, bool preload) override;
+    void pingLater(QObject *receiver, std::function<void(TerminalReach)> done) override;
+    void addLater(const QString &address, bool preload, QObject *receiver,
+                  std::function<void(const TerminalStream &)> done) override;
+    void statusLater(const QString &address, QObject *receiver,
+                     std::function<void(const TerminalStatus &)> done) override;
     TerminalStatus status(const QString &address) override;
     bool remove(const QString &address, bool deleteFile) override;
     QList<TerminalFile> files(bool *answered = nullptr) override;
@@ -26,6 +30,10 @@ public:
 private:
     // Sends one request and waits for its answer; empty when none came.
     QJsonObject request(const QJsonObject &message);
+    // Sends one request without waiting; `done` gets the answer ({} when none came) and how
+    // the terminal met the request.
+    void requestLater(const QJsonObject &message, QObject *receiver,
+                      std::function<void(const QJsonObject &, TerminalReach)> done) const;
     // True when the answer says "ok".
     static bool succeeded(const QJsonObject &answer);
 

@@ -429,8 +429,11 @@ void MpvPlayer::preloadUrl(const QString &url)
 {
     if (QvodAddress::looksLikeQvod(url)) {
         const QvodAddress address = QvodAddress::parse(url);
-        if (address.valid && m_terminal && !m_terminal->add(address.text, true).answered)
-            emit terminalNeeded();
+        if (address.valid && m_terminal)
+            m_terminal->addLater(address.text, true, this, [this](const TerminalStream &answer) {
+                if (!answer.answered)
+                    emit terminalNeeded();
+            });
         return;
     }
     const MediaAddress address = MediaAddress::classify(url);

@@ -19,28 +19,42 @@ void QvodFeed::start()
 
 void QvodFeed::attach()
 {
-    const TerminalStream answer = m_link.add(m_address.text, false);
+    // One question at a time: a terminal that takes questions and answers none (stopped, hung)
+    // is not asked again until the last question gave up.
+    if (m_asking)
+        return;
+    m_asking = true;
+    m_link.addLater(m_address.text, false, this, [this](const TerminalStream &answer) { added(answer); });
+}
+
+void QvodFeed::added(const TerminalStream &answer)
+{
     if (!answer.answered) {
+        m_asking = false;
         emit terminalNeeded();
         return;
     }
     if (answer.stream.isEmpty()) {
+        m_asking = false;
         m_refusal = answer.error.isEmpty() ? QStringLiteral("terminal refused the media") : answer.error;
         qWarning("player: %s", qPrintable(m_refusal));
         m_poll.stop();
         return;
     }
-    m_stream = answer.stream;
-    m_path = answer.path;
-    m_status = m_link.status(m_address.text);
-    m_attached = true;
-    // A finished media plays from the disk, whatever becomes of the terminal.
-    m_fromFile = m_status.state == TerminalStatus::State::Complete && QFileInfo(m_path).isFile();
-    if (m_fromFile)
-        m_poll.stop();
-    const bool again = m_lost;
-    m_lost = false;
-    emit sourceReady(again);
+    m_link.statusLater(m_address.text, this, [this, answer](const TerminalStatus &status) {
+        m_asking = false;
+        m_stream = answer.stream;
+        m_path = answer.path;
+        m_status = status;
+        m_attached = true;
+        // A finished media plays from the disk, whatever becomes of the terminal.
+        m_fromFile = m_status.state == TerminalStatus::State::Complete && QFileInfo(m_path).isFile();
+        if (m_fromFile)
+            m_poll.stop();
+        const bool again = m_lost;
+        m_lost = false;
+        emit sourceReady(again);
+    });
 }
 
 void QvodFeed::poll()
@@ -49,27 +63,39 @@ void QvodFeed::poll()
         attach();
         return;
     }
-    checkTerminal();
+    if (m_asking)
+        return;
+    m_asking = true;
+    m_link.statusLater(m_address.text, this, [this](const TerminalStatus &status) {
+        m_asking = false;
+        if (status.answered)
+            m_status = status;
+        else
+            lose();
+    });
 }
 
-bool QvodFeed::checkTerminal()
+void QvodFeed::lose()
 {
-    const TerminalStatus status = m_link.status(m_address.text);
-    if (status.answered) {
-        m_status = status;
-        return true;
-    }
+    if (!m_attached)
+        return;
     m_attached = false;
     m_lost = true;
     attach();
-    return false;
 }
 
 bool QvodFeed::stillFed()
 {
     if (m_fromFile)
         return true;
-    return m_attached && checkTerminal();
+    if (!m_attached)
+        return false;
+    // Asked at the end of the stream: a terminal that died breaks the stream off (and then
+    // answers nothing at once), so the wait is short.
+    if (m_link.status(m_address.text).answered)
+        return true;
+    lose();
+    return false;
 }
 
 QString QvodFeed::refusal() const

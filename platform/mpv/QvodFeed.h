@@ -8,7 +8,9 @@
 
 // Feeds the player one "qvod://" media through the terminal: adds it for play, follows
 // its download twice a second, and when the terminal stops answering (it died), asks for
-// it and adds the media again once it is back, handing over the new stream address.
+// it and adds the media again once it is back, handing over the new stream address. The
+// terminal is asked without waiting, one question at a time: a stopped terminal never
+// holds the window.
 class QvodFeed : public QObject
 {
     Q_OBJECT
@@ -42,7 +44,9 @@ signals:
 private:
     void poll();
     void attach();
-    bool checkTerminal();
+    void added(const TerminalStream &answer);
+    // The terminal stopped answering: the media is asked for again once it is back.
+    void lose();
 
     TerminalLink &m_link;
     QvodAddress m_address;
@@ -54,4 +58,5 @@ private:
     bool m_attached = false;
     bool m_lost = false;      // it was attached once and the terminal went away
     bool m_fromFile = false;  // complete when attached: played from the disk, the terminal no longer asked
+    bool m_asking = false;    // a question to the terminal waits for its answer
 };

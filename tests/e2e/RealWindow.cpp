@@ -62,7 +62,7 @@ RealWindow::~RealWindow()
     // hangs is killed).
     const QString socket = real.terminal.socketPath();
     const auto gone = [&socket] { return processesWithArgument(socket).isEmpty(); };
-    (void)QTest::qWaitFor([&] { return real.terminal.isRunning() || gone(); }, 10000);
+    (void)QTest::qWaitFor([&] { return AskTerminal({{"cmd", "ping"}}).value("ok").toBool() || gone(); }, 10000);
     real.terminal.quit();
     if (!QTest::qWaitFor(gone, 5000))
         for (const qint64 id : processesWithArgument(socket))

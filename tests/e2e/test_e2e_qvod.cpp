@@ -17,6 +17,7 @@
 #include "web/EscapeText.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QProcess>
@@ -246,6 +247,7 @@ private slots:
                     + QJsonDocument(media).toJson(QJsonDocument::Compact))
                 .toUtf8();
         };
+        QTRY_VERIFY2_WITH_TIMEOUT(status.saw("P2P终端已退出，正在重新启动", before), diagnosis().constData(), 20000);
         QTRY_VERIFY2_WITH_TIMEOUT(status.saw("重连中", before), diagnosis().constData(), 20000);
         // It stays down long enough for libmpv to give the broken stream up: no end, no next episode.
         QTest::qWait(12000);
@@ -260,6 +262,67 @@ private slots:
         const qsizetype reconnecting = status.texts.indexOf("重连中", before);
         QTRY_VERIFY2_WITH_TIMEOUT(status.saw("播放中(", reconnecting), diagnosis().constData(), 30000);
         QVERIFY2(window.player()->position() >= position, diagnosis().constData());
+    }
+
+    // A terminal stopped (SIGSTOP) during playback holds neither the window, which goes on
+    // taking events, nor its place: it gets one replacement (which finds it holding the
+    // terminal's lock), and the status strip says it does not answer. Once it is ended, a
+    // terminal is started again.
+    void aStoppedTerminalHoldsNeitherTheWindowNorMoreStarts()
+    {
+        PortalProcess portal;
+        const PeerEpisode episode = findPeerEpisode(portal.baseUrl());
+        QVERIFY(!episode.link.isEmpty());
+        QVERIFY(seeding(portal, false));
+        SlowSeed seed(episode.fileName(), portal.baseUrl(), 0, 600);
+        QVERIFY(seed.ready);
+        // Every start of the terminal leaves a line in "starts".
+        QTemporaryDir programs;
+        const QString starts = programs.filePath("starts");
+        const QString counting = programs.filePath("zorbidud-terminal");
+        QFile script(counting);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho start >> '" + starts.toUtf8() + "'\nexec '" ZORB_TERMINAL_PROGRAM "' \"$@\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray usual = qgetenv("ZORBIDUD_TERMINAL");
+        qputenv("ZORBIDUD_TERMINAL", counting.toUtf8());
+        const auto restore = qScopeGuard([usual] { qputenv("ZORBIDUD_TERMINAL", usual); });
+        const auto startCount = [&starts] { return readAll(starts).count("start"); };
+
+        RealWindow client(portal.baseUrl());
+        BA1 &window = client.window();
+        MainWidgets &w = window.widgets();
+        StatusLog status(w.zhun);
+        QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0, 10000);
+        window.web(1)->navigate(episode.link);
+        QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() >= 1, 30000);
+        const qint64 stopped = terminalPid();
+        QVERIFY(stopped > 0);
+        const qsizetype startsBefore = startCount();
+        const qsizetype before = status.texts.size();
+
+        QCOMPARE(::kill(pid_t(stopped), SIGSTOP), 0);
+        const auto resume = qScopeGuard([stopped] { ::kill(pid_t(stopped), SIGCONT); });
+        // The longest time the window's thread took no event, over ten seconds.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0, longest = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = qMax(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start(20);
+        QTest::qWait(10000);
+        tick.stop();
+        QVERIFY2(longest < 400, qPrintable(QStringLiteral("the window took no event for %1 ms").arg(longest)));
+        QCOMPARE_LE(startCount() - startsBefore, 1);
+        QVERIFY2(status.saw("P2P终端没有响应", before), qPrintable(status.texts.mid(before).join(" / ")));
+        QCOMPARE(window.player()->mediaUrl(), episode.address());
+
+        QCOMPARE(::kill(pid_t(stopped), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0 && terminalPid() != stopped, 20000);
     }
 
     void quitEndsTheTerminalOnlyWhenAsked_data()
