@@ -51,6 +51,7 @@
 #include <QWindow>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 
@@ -81,27 +82,39 @@ QLabel *label(const char *name, const QString &text, QWidget *parent)
     return label;
 }
 
-// Sees the keys pressed in the main window before its widgets do.
+// Sees the keys pressed in the main window, or in the video while it fills the screen,
+// before their widgets do.
 class KeyPreview : public QObject
 {
 public:
-    KeyPreview(std::function<bool(int)> keyPressed, QWidget *window)
-        : m_keyPressed(std::move(keyPressed)), m_window(window) {}
+    KeyPreview(std::function<bool(int)> keyPressed, QWidget *window, QWidget *video)
+        : m_keyPressed(std::move(keyPressed)), m_window(window), m_video(video) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || watched != static_cast<QObject *>(m_window->windowHandle()))
+        if (event->type() != QEvent::KeyPress || !watched->isWindowType())
             return false;
-        static const QHash<int, int> codes{{Qt::Key_Space, SeekVolumeKeys::SpaceKey}, {Qt::Key_Left, SeekVolumeKeys::LeftKey},
-                                           {Qt::Key_Up, SeekVolumeKeys::UpKey}, {Qt::Key_Right, SeekVolumeKeys::RightKey},
-                                           {Qt::Key_Down, SeekVolumeKeys::DownKey}};
-        return m_keyPressed(codes.value(static_cast<QKeyEvent *>(event)->key(), 0));
+        if (watched != m_window->windowHandle() && !(m_video && watched == m_video->windowHandle()))
+            return false;
+        static const QHash<int, int> codes{
+            {Qt::Key_Space, SeekVolumeKeys::SpaceKey}, {Qt::Key_Left, SeekVolumeKeys::LeftKey},
+            {Qt::Key_Up, SeekVolumeKeys::UpKey}, {Qt::Key_Right, SeekVolumeKeys::RightKey},
+            {Qt::Key_Down, SeekVolumeKeys::DownKey}, {Qt::Key_F, SeekVolumeKeys::FKey},
+            {Qt::Key_M, SeekVolumeKeys::MKey}, {Qt::Key_S, SeekVolumeKeys::SKey},
+            {Qt::Key_BracketLeft, SeekVolumeKeys::SlowerKey}, {Qt::Key_BracketRight, SeekVolumeKeys::FasterKey}};
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int code = codes.value(key->key(), 0);
+        // A letter with Ctrl or Alt is another program's shortcut, not the player's key.
+        if (code >= SeekVolumeKeys::FKey && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        return m_keyPressed(code);
     }
 
 private:
     std::function<bool(int)> m_keyPressed;
     QWidget *m_window;
+    QPointer<QWidget> m_video;
 };
 
 // How long the views shown at start wait for the portal's home page before they load theirs.
@@ -342,7 +355,9 @@ void BA1::buildPlayback()
     connect(m_transport.get(), &TransportBar::stopping, m_continuation.get(), &Continuation::ForgetPendingWork);
     m_desktopPlayback = std::make_unique<DesktopPlayback>(w, m_state, *m_transport, *m_seekKeys, *m_platform.mediaControls,
                                                           *m_platform.idle, [this] { ttt_v(); });
-    m_keyPreview.reset(new KeyPreview([this](int key) { return m_seekKeys->keyPressed(key); }, this));
+    m_keyPreview.reset(new KeyPreview([this](int key) { return m_seekKeys->keyPressed(key); }, this,
+                                      w.player ? w.player->widget() : nullptr));
+    m_seekKeys->setNotice([this](const QString &notice) { m_monitor->ShowTrayBalloon(notice); });
     qApp->installEventFilter(m_keyPreview.get());
 }
 

@@ -70,6 +70,12 @@ public:
     // Play position in seconds; writing seeks.
     virtual int position() const = 0;
     virtual void setPosition(int seconds) = 0;
+    // Playback speed, 1 for normal; it stays for the media that follow.
+    virtual double speed() const = 0;
+    virtual void setSpeed(double speed) = 0;
+    // Saves the picture shown now, at the video's own size, as a PNG file at `path`; false
+    // when no picture shows.
+    virtual bool saveScreenshot(const QString &path) = 0;
     // One of State.
     virtual int playState() const = 0;
     // Why the loaded media stopped for good, in words for the status strip (a refused

@@ -4,6 +4,8 @@
 #include "app/MainState.h"
 #include "platform/PlayerControl.h"
 #include "playback/PlayTime.h"
+#include "playback/Screenshot.h"
+#include "playback/StatusText.h"
 #include "playback/StatusMonitor.h"
 #include "playback/TransportBar.h"
 #include "shell/MainWidgets.h"
@@ -13,6 +15,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 SeekVolumeKeys::SeekVolumeKeys(MainWidgets &widgets, MainState &state, TransportBar &transport,
                                StatusMonitor &monitor, QObject *parent)
@@ -20,6 +26,8 @@ SeekVolumeKeys::SeekVolumeKeys(MainWidgets &widgets, MainState &state, Transport
 {
     for (QWidget *widget : {w.gunt, w.gunt1, static_cast<QWidget *>(w.huan), w.yin, w.bo_v, static_cast<QWidget *>(w.bo_y)})
         widget->installEventFilter(this);
+    if (w.player)
+        w.player->widget()->installEventFilter(this);
 }
 
 int SeekVolumeKeys::seekRange() const
@@ -162,16 +170,62 @@ bool SeekVolumeKeys::keyPressed(int key)
         showVolumeText();
         showVolume();
         break;
+    case FKey:
+        if (player->widget()->isWindow())
+            player->setFullScreen(false);
+        else
+            m_transport.bo_but_Click(3);
+        break;
+    case MKey:
+        m_transport.bo_but_Click(2);
+        break;
+    case SlowerKey:
+    case FasterKey:
+        stepSpeed(key == FasterKey ? 1 : -1);
+        break;
+    case SKey:
+        saveScreenshot();
+        break;
     default:
         break;
     }
     EnableTimer(w.Timer1);
-    return key == SpaceKey || (key >= LeftKey && key <= DownKey);
+    return key == SpaceKey || (key >= LeftKey && key <= DownKey) || key == FKey || key == MKey || key == SKey
+           || key == SlowerKey || key == FasterKey;
+}
+
+void SeekVolumeKeys::stepSpeed(int step)
+{
+    PlayerControl *player = w.player;
+    const double *speeds = std::begin(Speeds), *end = std::end(Speeds);
+    // The nearest speed of the steps, then one step on, within the ends.
+    const double *now = std::min_element(speeds, end, [player](double a, double b) {
+        return std::abs(a - player->speed()) < std::abs(b - player->speed());
+    });
+    const double *next = qBound(speeds, now + step, end - 1);
+    player->setSpeed(*next);
+    m_monitor.ShowNotice(SpeedText(*next));
+}
+
+void SeekVolumeKeys::saveScreenshot()
+{
+    const QString path = SaveScreenshot(*w.player, w.bo_name->text());
+    const QString notice = path.isEmpty() ? QStringLiteral("没有可截取的画面") : QStringLiteral("截图已保存到 ") + path;
+    m_monitor.ShowNotice(notice);
+    if (!path.isEmpty() && m_notice)
+        m_notice(notice);
 }
 
 bool SeekVolumeKeys::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
+    if (type == QEvent::Wheel && w.player && watched == w.player->widget()) {
+        // One notch of the wheel over the video is one press of the volume keys.
+        const int notches = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
+        for (int i = 0; i < qAbs(notches); ++i)
+            keyPressed(notches > 0 ? UpKey : DownKey);
+        return notches != 0;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
         return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);

@@ -154,7 +154,10 @@ void StatusMonitor::Timer1_Timer()
         if (!failure.isEmpty())
             w.zhun->setText(failure);
         else if (const auto text = StatusText(m_lastPlayState, true, m_lastDownloadRate, player->mediaRate()))
-            w.zhun->setText(*text);
+            // A speed other than the normal one stays in sight while the media plays.
+            w.zhun->setText(m_lastPlayState == PlayerControl::Playing && player->speed() != 1
+                                ? *text + QStringLiteral("  ") + SpeedText(player->speed())
+                                : *text);
     }
 
     showPosition(player->position(), player->duration());

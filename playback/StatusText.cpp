@@ -25,3 +25,8 @@ std::optional<QString> StatusText(int playState, bool mediaLoaded, int rate, int
     default: return std::nullopt;
     }
 }
+
+QString SpeedText(double speed)
+{
+    return QStringLiteral("播放速度：") + QString::number(speed) + QStringLiteral("倍");
+}

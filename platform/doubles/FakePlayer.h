@@ -33,6 +33,13 @@ public:
     int duration() const override { return length; }
     int position() const override { return pos; }
     void setPosition(int seconds) override { pos = seconds; calls << "seek:" + QString::number(seconds); }
+    double speed() const override { return playSpeed; }
+    void setSpeed(double speed) override { playSpeed = speed; }
+    bool saveScreenshot(const QString &path) override
+    {
+        calls << "screenshot:" + path;
+        return state == Playing && video;
+    }
     int playState() const override { return state; }
     QString failure() const override { return failureText; }
     bool hasVideo() const override { return video; }
@@ -65,6 +72,7 @@ public:
     int rate = 0;
     int progress = 0;
     int bitRate = 0;
+    double playSpeed = 1;
     bool muted = false;
     bool videoCovered = false;
     bool video = true;     // false: the media is sound alone

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <utility>
 
+#include <QFile>
 #include <QScreen>
 
 #include <malloc.h>
@@ -22,6 +23,11 @@ using Session = PlaybackFacts::Session;
 using Download = PlaybackFacts::Download;
 
 namespace {
+
+// How long a seek's place stands for the position at most, waiting for libmpv to report a
+// time near it (a seek past the end lands at the end).
+constexpr int SeekReportWithinMs = 3000;
+constexpr double SeekLandsWithinSeconds = 1.5;
 
 // Every libmpv property the player follows, and where its value goes.
 enum Observed : uint64_t {
@@ -149,6 +155,7 @@ void MpvPlayer::load()
     dropFeed();
     m_localSize = 0;
     m_duration = m_position = m_lastTime = 0;
+    m_seekPending.setRemainingTime(0);
     m_pendingStart = 0;
     m_refusal.clear();
     m_facts.eofReached = false;
@@ -292,6 +299,7 @@ void MpvPlayer::stop()
     }
     m_facts.session = Session::Stopping;
     m_position = 0;
+    m_seekPending.setRemainingTime(0);
     command({"stop"});
 }
 
@@ -376,8 +384,28 @@ void MpvPlayer::setPosition(int seconds)
 {
     if (m_facts.session != Session::Loaded)
         return;
+    // Until libmpv gets there, the position is where the seek goes: a seek asked for right
+    // after another starts from where that one goes, not from where libmpv still plays.
+    m_seekTarget = m_position = qMax(0, seconds);
+    m_seekPending.setRemainingTime(SeekReportWithinMs);
     const QByteArray at = QByteArray::number(qMax(0, seconds));
     command({"seek", at.constData(), "absolute"});
+}
+
+void MpvPlayer::setSpeed(double speed)
+{
+    m_speed = speed;
+    if (m_mpv)
+        Mpv().set_property_async(m_mpv, 0, "speed", MPV_FORMAT_DOUBLE, &m_speed);
+}
+
+bool MpvPlayer::saveScreenshot(const QString &path)
+{
+    if (playState() != Playing || !hasVideo())
+        return false;
+    const QByteArray file = QFile::encodeName(path);
+    command({"screenshot-to-file", file.constData(), "video"});
+    return true;
 }
 
 int MpvPlayer::playState() const
@@ -537,6 +565,10 @@ void MpvPlayer::handleEvent(const mpv_event &event)
                 qCInfo(PlayerEventLog, "%s %lld", p->name, static_cast<long long>(*static_cast<int64_t *>(p->data)));
             break;
         case TimePos:
+            // Times from before a pending seek reached its place are not the position.
+            if (!m_seekPending.hasExpired() && std::abs(number - m_seekTarget) > SeekLandsWithinSeconds)
+                break;
+            m_seekPending.setRemainingTime(0);
             m_position = number;
             if (p->format == MPV_FORMAT_DOUBLE && m_facts.session == Session::Loaded)
                 m_lastTime = number;

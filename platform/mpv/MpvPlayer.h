@@ -5,6 +5,7 @@
 #include "platform/mpv/MpvTracks.h"
 #include "platform/mpv/PlayStateMapping.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QRect>
 
@@ -47,6 +48,9 @@ public:
     int duration() const override;
     int position() const override;
     void setPosition(int seconds) override;
+    double speed() const override { return m_speed; }
+    void setSpeed(double speed) override;
+    bool saveScreenshot(const QString &path) override;
     int playState() const override;
     QString failure() const override;
     bool hasVideo() const override { return m_videoTrack && !m_coverPicture; }
@@ -109,6 +113,8 @@ private:
     QByteArray m_pendingLoad; // what libmpv gets once the video surface exists
     int m_pendingStart = 0;   // where that load starts, in seconds
     double m_lastTime = 0;    // the last position libmpv reported for the current media
+    double m_seekTarget = 0;  // where the newest seek goes; the position until libmpv gets there
+    QDeadlineTimer m_seekPending{qint64(0)}; // running while libmpv has not reported the seek's place
     QString m_adPageUrl;
     PlaybackFacts m_facts;
     quint64 m_entry = 0;     // libmpv playlist entry of the current media; 0 until its load is answered
@@ -120,6 +126,7 @@ private:
     double m_duration = 0;
     double m_position = 0;
     double m_volume = 100;
+    double m_speed = 1;
     bool m_muted = false;
     quint64 m_lengthRequest = 0;  // tag of the newest question for the media's length
     qint64 m_localSize = 0;
