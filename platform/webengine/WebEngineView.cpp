@@ -2,6 +2,7 @@
 
 #include "platform/webengine/PageBridge.h"
 #include "platform/webengine/PrivateSchemes.h"
+#include "platform/webengine/RendererMemoryGuard.h"
 #include "platform/webengine/SilentPage.h"
 
 #include <QFile>
@@ -94,6 +95,17 @@ WebEngineView::WebEngineView(const QString &name, QWebEngineProfile *profile, QW
     connect(m_bridge, &PageBridge::contextMenuRequested, this, &WebView::contextMenuRequested);
     connect(m_view, &QWidget::customContextMenuRequested, this, &WebEngineView::onEngineContextMenu);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineView::onLoadingChanged);
+    // A renderer that crashed, or that the memory guard stopped, leaves the page blank: the
+    // view reports it as a failed page, so the portal's error panel (with its retry) shows.
+    new RendererMemoryGuard(m_page);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                // A page still loading reports its load as failed by itself.
+                if (status == QWebEnginePage::NormalTerminationStatus || m_loading)
+                    return;
+                emit navigateError(currentUrl());
+                emit downloadComplete();
+            });
     // A link or script asking for a new window opens its page in this view, past the handler.
     connect(m_page, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &request) { navigate(request.requestedUrl().toString()); });
@@ -189,8 +201,9 @@ void WebEngineView::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_loading = true;
         emit downloadBegin();
-        break;
+        return;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         emit navigateError(textOf(info.url()));
         emit downloadComplete();
@@ -200,6 +213,7 @@ void WebEngineView::onLoadingChanged(const QWebEngineLoadingInfo &info)
         emit downloadComplete();
         break;
     }
+    m_loading = false;
 }
 
 void WebEngineView::onEngineContextMenu(const QPoint &pos)

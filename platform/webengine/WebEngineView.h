@@ -48,4 +48,5 @@ private:
     QString m_loadedText; // the address last given to load(), as the client wrote it
     QUrl m_loadedUrl;     // the same address as the engine sees it
     QUrl m_openedByScript; // an address load() opens through a page of its own, until it starts
+    bool m_loading = false; // a page has begun and not yet ended loading
 };

@@ -1,6 +1,7 @@
 #include "PageServer.h"
 #include "WebTestKit.h"
 
+#include "platform/webengine/RendererMemoryGuard.h"
 #include "platform/webengine/WebEngineViewFactory.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <signal.h>
 #include <unistd.h>
 
 using WebTestKit::evaluate;
@@ -90,6 +93,8 @@ private slots:
     void addressReachesTheServerAsWritten();
     void cookiesAndStorageOutliveTheProgram();
     void rootRunSwitchesSandboxOff();
+    void pageGrowingWithoutEndIsStopped_data();
+    void pageGrowingWithoutEndIsStopped();
 
 private:
     WebView *makeView(const QString &name);
@@ -714,6 +719,70 @@ void TestWebEngineView::rootRunSwitchesSandboxOff()
     QVERIFY(run.readAllStandardError().contains("sandbox is switched off"));
 }
 
+// A page that grows without end, served on loopback: an endless document, or a script that
+// keeps taking memory. Its renderer is stopped at the limit (300 MiB here) and the view
+// reports the page as failed, so the portal's error panel shows; the view loads pages again.
+void TestWebEngineView::pageGrowingWithoutEndIsStopped_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("endless document") << "document";
+    QTest::newRow("script hoarding memory") << "script";
+}
+
+void TestWebEngineView::pageGrowingWithoutEndIsStopped()
+{
+    QFETCH(QString, how);
+    qputenv("ZORBIDUD_RENDERER_LIMIT_MB", "300");
+    const auto unset = qScopeGuard([] { qunsetenv("ZORBIDUD_RENDERER_LIMIT_MB"); });
+    QTcpServer endless;
+    QVERIFY(endless.listen(QHostAddress::LocalHost));
+    connect(&endless, &QTcpServer::newConnection, &endless, [&endless, how] {
+        while (QTcpSocket *socket = endless.nextPendingConnection()) {
+            socket->setParent(&endless);
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, how] {
+                socket->readAll();
+                if (socket->property("answered").toBool())
+                    return;
+                socket->setProperty("answered", true);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n<html><body>");
+                if (how == "script") {
+                    // 2 MiB an array, stopping at 640 MiB so that a renderer nobody stops does
+                    // not take the machine.
+                    socket->write("<script>var kept=[];setInterval(function(){for(var i=0;i<20&&kept.length<320;i++)"
+                                  "kept.push(new Array(262144).fill(kept.length+i));},20);</script></body></html>");
+                    socket->disconnectFromHost();
+                    return;
+                }
+                // Endless for the page; 640 MiB at most, as above.
+                auto *more = new QTimer(socket);
+                connect(more, &QTimer::timeout, socket, [socket, sent = qint64(0)]() mutable {
+                    static const QByteArray chunk = "<p>" + QByteArray(64 * 1024, 'x') + "</p>\n";
+                    for (int i = 0; i < 4 && socket->bytesToWrite() < 4 * chunk.size() && sent < 640 << 20; ++i)
+                        sent += socket->write(chunk);
+                });
+                more->start(2);
+            });
+        }
+    });
+
+    WebView *view = makeView("Web1");
+    QSignalSpy errors(view, &WebView::navigateError);
+    const QString page = QStringLiteral("http://127.0.0.1:%1/home.htm").arg(endless.serverPort());
+    view->navigate(page);
+    auto *engineView = qobject_cast<QWebEngineView *>(view->widget());
+    QTRY_VERIFY_WITH_TIMEOUT(engineView->page()->renderProcessPid() > 0, 20000);
+    const qint64 renderer = engineView->page()->renderProcessPid();
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 30000);
+    QCOMPARE(errors.first().first().toString(), page);
+    QCOMPARE(::kill(pid_t(renderer), 0), -1);   // that renderer is gone
+    endless.close();
+
+    m_server.setPage("after.htm", "<html><body>again</body></html>");
+    QVERIFY(navigateAndWait(view, m_server.url("after.htm")));
+    QCOMPARE(evaluate(view, "document.body.textContent").toString(), QString("again"));
+    QVERIFY(RendererMemoryGuard::residentBytes(engineView->page()->renderProcessPid()) < 300 * 1024 * 1024);
+}
+
 int main(int argc, char *argv[])
 {
     QTemporaryDir home; // the engine may write under the home folder: never the real one
@@ -730,3 +799,4 @@ int main(int argc, char *argv[])
 }
 
 #include "test_webengine_view.moc"
+
