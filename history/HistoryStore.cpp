@@ -156,6 +156,16 @@ int HistoryStore::LocalPosition(const QString &filePath) const
     return 0;
 }
 
+QString HistoryStore::NewestLocalPath() const
+{
+    const auto content = ReadWholeFile(path(LocalFile));
+    for (const QByteArray &line : HistoryLines::split(content.value_or(QByteArray()))) {
+        if (HistoryLines::isEntry(line))
+            return FileNameFromBytes(HistoryLines::field(line, 1));
+    }
+    return QString();
+}
+
 void HistoryStore::RemoveEntry(const QString &fileName, int lineNumber)
 {
     const auto content = ReadWholeFile(path(fileName));

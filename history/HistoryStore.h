@@ -42,6 +42,8 @@ public:
     // Where the user last stopped a local file (seconds), as its entry in the local history
     // says; 0 when it has no entry.
     int LocalPosition(const QString &path) const;
+    // The path of the newest entry of the local history; "" when it is empty.
+    QString NewestLocalPath() const;
     // Line n (counted from 1) of a history file, or nothing when there is no such line.
     std::optional<QByteArray> Line(const QString &fileName, int lineNumber) const;
     QString folder() const { return m_folder; }

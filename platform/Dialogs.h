@@ -10,7 +10,8 @@ public:
     virtual bool askYesNo(const QString &title, const QString &text) = 0;
     // A notice with an OK button.
     virtual void tell(const QString &title, const QString &text) = 0;
-    // The open-file dialog; `filter` is "name|patterns|name|patterns…" with patterns
-    // separated by ";". Returns the chosen path, or "" when cancelled.
-    virtual QString chooseOpenFile(const QString &title, const QString &filter) = 0;
+    // The open-file dialog, showing `folder` first (the home folder when it is "" or gone);
+    // `filter` is "name|patterns|name|patterns…" with patterns separated by ";". Returns the
+    // chosen path, or "" when cancelled.
+    virtual QString chooseOpenFile(const QString &title, const QString &filter, const QString &folder) = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QWidget>
 
@@ -69,7 +70,10 @@ QMenu *TrackMenu::build(QWidget *parent)
 
 void TrackMenu::loadSubtitle()
 {
-    const QString path = m_dialogs.chooseOpenFile(LoadSubtitle, LoadSubtitleFilter);
+    // Subtitles lie beside their film, mostly.
+    const QString media = m_player.mediaUrl();
+    const QString folder = media.startsWith(u'/') ? QFileInfo(media).absolutePath() : QString();
+    const QString path = m_dialogs.chooseOpenFile(LoadSubtitle, LoadSubtitleFilter, folder);
     if (!path.isEmpty())
         m_player.addSubtitleFile(path);
 }

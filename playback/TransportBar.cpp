@@ -1,6 +1,7 @@
 #include "playback/TransportBar.h"
 
 #include "app/EnableTimer.h"
+#include "app/FileNameText.h"
 #include "app/MainState.h"
 #include "history/HistoryStore.h"
 #include "platform/Dialogs.h"
@@ -11,6 +12,7 @@
 #include "shell/PictureButton.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -32,6 +34,13 @@ void TransportBar::setPicture(int i, int slot)
 {
     m_slots[i] = slot;
     w.bo_but[i]->setImage(w.but[slot]);
+}
+
+QString TransportBar::openFileFolder() const
+{
+    const QString playing = m_state.SourceKind == 2 ? m_state.ItemKey : QString();
+    const QString recent = IsExistingFile(playing) ? playing : m_history.NewestLocalPath();
+    return recent.isEmpty() ? QString() : QFileInfo(recent).absolutePath();
 }
 
 void TransportBar::bo_but_Click(int i)
@@ -95,7 +104,7 @@ void TransportBar::bo_but_Click(int i)
         break;
     case 4: {
         setPicture(4, 0);
-        const QString path = m_dialogs.chooseOpenFile(OpenFileTitle, OpenFileFilter);
+        const QString path = m_dialogs.chooseOpenFile(OpenFileTitle, OpenFileFilter, openFileFolder());
         if (!path.isEmpty() && m_start)
             m_start->playLocalFile(path, m_history.LocalPosition(path), true);
         break;

@@ -39,6 +39,9 @@ public:
         QStringLiteral("影音文件|*.rm;*.rmvb;*.wmv;*.mp3;*wma;*mid;*wav;*mpg;*mp4|所有文件|*.*");
 
 private:
+    // Where the open-file dialog starts: the folder of the local file playing, else of the
+    // file opened last.
+    QString openFileFolder() const;
     void showBalloon(int i);
 
     MainWidgets &w;

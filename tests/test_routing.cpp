@@ -523,6 +523,25 @@ private slots:
         QCOMPARE(f.player->calls.last(), QString("play"));
     }
 
+    // The open-file dialog starts in the folder of the local file playing, else of the file
+    // opened last.
+    void theOpenFileDialogStartsWhereTheMediaIs()
+    {
+        MainWindowFixture f;
+        f.window->transport().bo_but_Click(4);
+        QCOMPARE(f.fake.dialogs.lastFolder, QString());
+        QVERIFY(QDir(f.home.path()).mkpath("a") && QDir(f.home.path()).mkpath("b"));
+        f.home.write("a/one.mp4", "x");
+        f.home.write("b/two.mp4", "x");
+        f.home.write("date_f.dat", ("two.mp4|" + f.home.file("b/two.mp4") + "|0\r\n").toUtf8());
+        f.window->transport().bo_but_Click(4);
+        QCOMPARE(f.fake.dialogs.lastFolder, f.home.file("b"));
+        f.window->handoff().l_com(f.home.file("a/one.mp4"));
+        f.history->AddLocalEntry("two.mp4", f.home.file("b/two.mp4"), 0);
+        f.window->transport().bo_but_Click(4);
+        QCOMPARE(f.fake.dialogs.lastFolder, f.home.file("a"));
+    }
+
     // A file opened again, whichever way, resumes where its entry in the local list stopped,
     // and keeps that place in the list until it plays on; near its end it starts over.
     void aFileOpenedAgainResumes_data()

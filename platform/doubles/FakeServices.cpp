@@ -9,10 +9,11 @@ bool FakeDialogs::askYesNo(const QString &title, const QString &text)
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 
-QString FakeDialogs::chooseOpenFile(const QString &title, const QString &filter)
+QString FakeDialogs::chooseOpenFile(const QString &title, const QString &filter, const QString &folder)
 {
     shown << title + "|<open file>";
     lastFilter = filter;
+    lastFolder = folder;
     return fileToChoose;
 }
 

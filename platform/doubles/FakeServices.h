@@ -18,12 +18,13 @@ class FakeDialogs : public Dialogs
 public:
     bool askYesNo(const QString &title, const QString &text) override;
     void tell(const QString &title, const QString &text) override { shown << title + '|' + text; }
-    QString chooseOpenFile(const QString &title, const QString &filter) override;
+    QString chooseOpenFile(const QString &title, const QString &filter, const QString &folder) override;
 
     QStringList shown;
     QList<bool> answers;       // answers to the next questions, in order; No when none is left
     QString fileToChoose;      // what the open-file dialog returns
     QString lastFilter;
+    QString lastFolder;        // the folder the open-file dialog was to show first
 };
 
 // Answers fetches from a table (or a function); records every address asked.

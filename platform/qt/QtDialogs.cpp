@@ -1,6 +1,7 @@
 #include "platform/qt/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -25,9 +26,13 @@ void QtDialogs::tell(const QString &title, const QString &text)
     QMessageBox::information(QApplication::activeWindow(), boxTitle(title), text, QMessageBox::Ok);
 }
 
-QString QtDialogs::chooseOpenFile(const QString &title, const QString &filter)
+QString QtDialogs::chooseOpenFile(const QString &title, const QString &filter, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), qtFilter(filter));
+    const QString start = !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+    // Qt's own dialog, in the client's language: a desktop's native one (GTK's, with some
+    // platform themes) speaks the desktop's.
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, start, qtFilter(filter), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 QString QtDialogs::qtFilter(const QString &filter)

@@ -21,7 +21,10 @@
 #include "aux_windows/MusicBox.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QTimer>
 #include <QCheckBox>
 #include <QMenu>
@@ -75,6 +78,19 @@ struct HeldMoves : QObject {
     QWidget *m_window;
     std::function<void()> m_callback;
 };
+
+// The first shown window of a kind, waited for up to 5 s while events go on; none when none came.
+template<typename Kind>
+Kind *shownWindowOfKind()
+{
+    for (int i = 0; i < 200; ++i) {
+        QTest::qWait(25);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *candidate = qobject_cast<Kind *>(top); candidate && candidate->isVisible())
+                return candidate;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -463,6 +479,41 @@ private slots:
         QVERIFY(qAbs(textBox.center().y() - tab->rect().center().y()) <= 2);
     }
 
+    // The open-file dialog shows the folder it is given first, and speaks Chinese down to its
+    // columns' names.
+    void theOpenFileDialogStartsInItsFolderInChinese()
+    {
+        QVERIFY2(UseChineseToolkitTexts(), "Qt's Chinese translations (qt6-translations-l10n) are missing");
+        QTemporaryDir folder;
+        QFile clip(folder.filePath("片.mp4"));
+        QVERIFY(clip.open(QIODevice::WriteOnly));
+        clip.close();
+        QtDialogs dialogs;
+        QString shown;
+        QStringList columns;
+        QTimer::singleShot(80, [&] {
+            QFileDialog *dialog = shownWindowOfKind<QFileDialog>();
+            if (!dialog)
+                return;
+            QTest::qWait(300);
+            shown = dialog->directory().absolutePath();
+            if (auto *details = dialog->findChild<QTreeView *>()) {
+                for (int column = 0; column < details->model()->columnCount(); ++column)
+                    columns << details->model()->headerData(column, Qt::Horizontal).toString();
+            }
+            dialog->reject();
+        });
+        const QString chosen = dialogs.chooseOpenFile(QStringLiteral("打开"), QStringLiteral("影音文件|*.mp4"), folder.path());
+        QVERIFY(chosen.isEmpty());
+        QCOMPARE(shown, folder.path());
+        const QStringList chinese{QCoreApplication::translate("QFileSystemModel", "Name"),
+                                  QCoreApplication::translate("QFileSystemModel", "Size"),
+                                  QCoreApplication::translate("QFileSystemModel", "Type", "All other platforms"),
+                                  QCoreApplication::translate("QFileSystemModel", "Date Modified")};
+        QCOMPARE(chinese.first(), QStringLiteral("名称"));
+        QCOMPARE(columns, chinese);
+    }
+
     void messageBoxesSpeakChineseUnderTheirOwnTitles()
     {
         QVERIFY2(UseChineseToolkitTexts(), "Qt's Chinese translations (qt6-translations-l10n) are missing");
@@ -470,13 +521,7 @@ private slots:
         QStringList buttons;
         QString title;
         QTimer::singleShot(80, [&] {
-            QMessageBox *box = nullptr;
-            for (int i = 0; i < 200 && !box; ++i) {
-                QTest::qWait(25);
-                for (QWidget *top : QApplication::topLevelWidgets())
-                    if (auto *candidate = qobject_cast<QMessageBox *>(top); candidate && candidate->isVisible())
-                        box = candidate;
-            }
+            QMessageBox *box = shownWindowOfKind<QMessageBox>();
             if (!box)
                 return;
             QTest::qWait(200);
