@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -12,6 +13,8 @@ QString AppFolder()
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zorbidud");
     folder = QDir::cleanPath(QDir(folder).absolutePath());
     QDir().mkpath(folder);
+    // What the user watched and set is for the user alone, whatever the folder held before.
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
 }
 

@@ -2,7 +2,8 @@
 #include <QString>
 
 // The folder that holds config.ini, the history files and their pages:
-// $ZORBIDUD_HOME when set, else ~/.local/share/zorbidud. Created when missing.
+// $ZORBIDUD_HOME when set, else ~/.local/share/zorbidud. Created when missing; open to
+// the user alone (0700).
 QString AppFolder();
 
 // A file inside the application folder.

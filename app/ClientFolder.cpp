@@ -30,7 +30,7 @@ void ClientFolder::installPageAssets()
 {
     const QString icon = m_folder + "/i.gif";
     if (!QFileInfo::exists(icon) && QFile::copy(":/pages/i.gif", icon))
-        QFile::setPermissions(icon, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(icon, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void ClientFolder::buildMissingPages(const std::function<void()> &beforePage)

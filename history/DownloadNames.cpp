@@ -11,7 +11,55 @@
 
 const char DownloadNames::ListFile[] = ".zorbidud-sources.json";
 
-// No folder separators, no control characters, not hidden, not empty, not overlong.
+namespace {
+
+// The longest file name kept, in bytes: the system's 255, less the ".part" of a download
+// still arriving.
+constexpr int MaxNameBytes = 255 - 5;
+// A longer "extension" is part of the name, not a type.
+constexpr int MaxExtensionBytes = 16;
+
+int utf8Bytes(const QString &text)
+{
+    return int(text.toUtf8().size());
+}
+
+// The longest start of `text` that takes at most `maxBytes` in UTF-8, never cut inside a character.
+QString utf8Prefix(const QString &text, int maxBytes)
+{
+    int bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const int size = utf8Bytes(text.mid(end, length));
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        end += length;
+    }
+    return text.left(end);
+}
+
+// `stem` + `tail` within the name limit: the stem is cut, the tail (" (2)", ".mp4") kept.
+QString fitName(const QString &stem, const QString &tail)
+{
+    return utf8Prefix(stem, MaxNameBytes - utf8Bytes(tail)) + tail;
+}
+
+// The name's extension with its dot, or empty when it has none worth keeping.
+QString extensionOf(const QString &name)
+{
+    const QString extension = QFileInfo(name).suffix();
+    if (extension.isEmpty() || utf8Bytes(extension) > MaxExtensionBytes)
+        return QString();
+    return u'.' + extension;
+}
+
+} // namespace
+
+// No folder separators, no control characters, not hidden, not empty, not longer than
+// the system takes (cut on a character, keeping the extension).
 QString DownloadNames::safeFileName(QString name)
 {
     for (QChar &c : name)
@@ -19,7 +67,8 @@ QString DownloadNames::safeFileName(QString name)
             c = u'_';
     if (name.isEmpty() || name.startsWith(u'.'))
         name.prepend(QStringLiteral("media"));
-    return name.left(200);
+    const QString extension = extensionOf(name);
+    return fitName(name.left(name.size() - extension.size()), extension);
 }
 
 DownloadNames::DownloadNames(const QString &folder, const QString &listFile)
@@ -60,12 +109,11 @@ QString DownloadNames::claim(const QString &url, const QString &wantedName)
     if (!known.isEmpty())
         return known;
     const QString base = safeFileName(wantedName);
-    const QString extension = QFileInfo(base).suffix();
-    const QString suffix = extension.isEmpty() ? QString() : u'.' + extension;
-    const QString stem = base.left(base.size() - suffix.size());
+    const QString extension = extensionOf(base);
+    const QString stem = base.left(base.size() - extension.size());
     QString name = base;
     for (int n = 2; !isFree(name); ++n)
-        name = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix);
+        name = fitName(stem, QStringLiteral(" (%1)").arg(n) + extension);
     m_urlOfName.insert(name, url);
     m_nameOfUrl.insert(url, name);
     save();

@@ -24,7 +24,8 @@ public:
 
     // The hidden file that keeps the list of the player's own downloads.
     static const char ListFile[];
-    // `name` made safe to use inside the folder: no separators, not hidden, not empty.
+    // `name` made safe to use inside the folder: no separators, not hidden, not empty, and at
+    // most 250 bytes of UTF-8 (room for ".part"), cut on a character and keeping its extension.
     static QString safeFileName(QString name);
 
 private:

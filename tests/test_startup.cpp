@@ -1,4 +1,5 @@
 #include "TempHome.h"
+#include "app/AppFolder.h"
 #include "app/BA1.h"
 #include "app/ServiceAddresses.h"
 #include "app/Startup.h"
@@ -73,6 +74,35 @@ private slots:
         QCOMPARE(loads(4), QStringList{home.file("f.htm")});
         QCOMPARE(loads(5), QStringList{home.file("c.htm")});
         QCOMPARE(fake.webViews.names(), QStringList({"Web1", "Web3", "Web2", "Web4", "Web5"}));
+    }
+
+    // The application folder and every file the client keeps there are the user's alone, also
+    // when an older copy left them open to others.
+    void everythingInTheFolderIsForTheOwnerOnly()
+    {
+        TempHome home;
+        const QString folder = home.file("app");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QFile old(folder + "/config.ini");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("[S_q]\r\nts=1\r\n");
+        old.close();
+        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        qputenv("ZORBIDUD_HOME", folder.toUtf8());
+        QCOMPARE(AppFolder(), folder);
+        FakePlatform fake;
+        Startup startup(fake.platform(), folder);
+        QVERIFY(startup.run());
+
+        const QFile::Permissions ownerGroupOther(0x7077);   // the user's own bits are the owner's too
+        QCOMPARE(QFile::permissions(folder) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files, QStringList({"c.htm", "config.ini", "date.dat", "date_f.dat", "f.htm", "i.gif"}));
+        for (const QString &name : files)
+            QVERIFY2((QFile::permissions(folder + '/' + name) & ownerGroupOther) == (QFile::ReadOwner | QFile::WriteOwner),
+                     qPrintable(name));
     }
 
     void viewMadeLaterIsPlacedHookedAndShown()

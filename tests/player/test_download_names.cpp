@@ -83,6 +83,45 @@ private slots:
         QCOMPARE(names.claim(url), name);
     }
 
+    // Names longer than the system takes are cut on a character, within 255 bytes with room
+    // for ".part", keeping the extension; every name, and the next one of the same, is a file
+    // that can be written, and the list of names is for the owner alone.
+    void longNamesFitTheFileSystem_data()
+    {
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("150 Chinese characters") << QString(150, QChar(0x661F)) + ".mp4" << ".mp4";
+        QTest::newRow("300 ASCII characters") << QString(300, u'a') + ".mkv" << ".mkv";
+        QTest::newRow("characters of four bytes") << QString::fromUtf8("😀").repeated(100) + ".mp4" << ".mp4";
+        QTest::newRow("one byte more than fits") << QString(1, u'b') + QString(83, QChar(0x661F)) + ".rmvb" << ".rmvb";
+        QTest::newRow("an extension too long to be one") << "clip." + QString(300, u'x') << "";
+        QTest::newRow("short name unchanged") << QString::fromUtf8("星河.mp4") << ".mp4";
+    }
+    void longNamesFitTheFileSystem()
+    {
+        QFETCH(QString, wanted);
+        QFETCH(QString, extension);
+        QTemporaryDir folder;
+        DownloadNames names(folder.path());
+        const QString first = names.claim("http://127.0.0.1/one", wanted);
+        const QString second = names.claim("http://127.0.0.1/two", wanted);
+        for (const QString &name : {first, second}) {
+            const QByteArray bytes = name.toUtf8();
+            QVERIFY2(bytes.size() <= 250, qPrintable(QString::number(bytes.size())));
+            QCOMPARE(QString::fromUtf8(bytes).toUtf8(), bytes);   // whole characters only
+            QVERIFY(name.endsWith(extension));
+            writeFile(folder.filePath(name + ".part"), "x");
+            QVERIFY2(QFile::exists(folder.filePath(name + ".part")), qPrintable(name));
+        }
+        if (wanted.toUtf8().size() <= 250)
+            QCOMPARE(first, wanted);
+        else
+            QVERIFY(wanted.startsWith(first.left(first.size() - extension.size())));
+        QVERIFY(second.endsWith(" (2)" + extension));
+        QCOMPARE(QFile::permissions(folder.filePath(DownloadNames::ListFile)),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    }
+
     void damagedListLosesOnlyTheNames_data()
     {
         QTest::addColumn<QByteArray>("list");
