@@ -1,5 +1,7 @@
 #include "terminal/ResumeStore.h"
 
+#include "app/WholeFile.h"
+
 #include <libtorrent/bdecode.hpp>
 #include <libtorrent/bencode.hpp>
 #include <libtorrent/read_resume_data.hpp>
@@ -7,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <iterator>
 
@@ -32,14 +33,15 @@ void ResumeStore::save(const QvodAddress &address, bool play, const lt::add_torr
 {
     if (!isEnabled() || !address.valid || !QDir().mkpath(m_folder))
         return;
+    // The media someone holds are for that user's eyes only.
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     lt::entry data = lt::write_resume_data(params);
     data[AddressKey] = address.text.toStdString();
     data[PlayKey] = play ? 1 : 0;
     std::vector<char> bytes;
     lt::bencode(std::back_inserter(bytes), data);
-    QSaveFile file(fileOf(address.infoHash));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()))
-        file.commit();
+    // On a full disk the file kept before stays as it was.
+    WriteWholeFile(fileOf(address.infoHash), QByteArray(bytes.data(), qsizetype(bytes.size())), FileReaders::OwnerOnly);
 }
 
 void ResumeStore::forget(const QByteArray &infoHash) const

@@ -77,6 +77,11 @@ private slots:
         QCOMPARE(steady, 4);
         QVERIFY2(held > 0 && held < 1000, qPrintable(QString::number(held)));
         QVERIFY(QFile::exists(terminal.stateDir() + '/' + hash + ".resume"));
+        // What the user holds is for the user's eyes only.
+        const QFile::Permissions ownerGroupOther(0x7077);
+        QCOMPARE(QFile::permissions(terminal.stateDir()) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QString &file : {terminal.stateDir() + '/' + hash + ".resume", terminal.downloadDir() + "/.zorbidud-terminal-names.json"})
+            QCOMPARE(QFile::permissions(file) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
 
         if (killed) {
             // What a crash can lose is the last moments: the resume data is written every few seconds.
