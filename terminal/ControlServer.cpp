@@ -2,11 +2,13 @@
 
 #include "terminal/StreamServer.h"
 #include "terminal/TorrentEngine.h"
+#include "terminal/protocol/KeepListening.h"
 #include "terminal/protocol/TerminalProtocol.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QLocalSocket>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -23,12 +25,15 @@ ControlServer::ControlServer(TorrentEngine *engine, StreamServer *streams, QObje
     connect(&m_server, &QLocalServer::newConnection, this, &ControlServer::acceptConnections);
 }
 
+ControlServer::~ControlServer() = default;
+
 bool ControlServer::listen(const QString &path, QString *error)
 {
-    QLocalServer::removeServer(path);
-    if (m_server.listen(path))
+    m_listening = std::make_unique<KeepListening>(m_server, path);
+    if (m_listening->listen())
         return true;
     *error = m_server.errorString();
+    m_listening.reset();
     return false;
 }
 
@@ -36,8 +41,13 @@ void ControlServer::acceptConnections()
 {
     while (QLocalSocket *socket = m_server.nextPendingConnection()) {
         auto reader = std::make_shared<TerminalProtocol::FrameReader>();
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
+        idle->start(IdleTimeoutMs);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, reader] {
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, reader, idle] {
+            idle->start(IdleTimeoutMs);
             reader->feed(socket->readAll());
             QJsonObject request;
             while (reader->take(request)) {

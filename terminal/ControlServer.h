@@ -2,17 +2,25 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QObject>
+#include <memory>
 
+class KeepListening;
 class StreamServer;
 class TorrentEngine;
 
 // The terminal's user-only control socket: framed JSON requests from the client
-// (ping, add, status, remove, files, quit), answered in order on each connection.
+// (ping, add, status, remove, files, quit), answered in order on each connection. A
+// connection silent for a few seconds is closed, and a socket lost to running out of
+// descriptors comes back once they are free.
 class ControlServer : public QObject
 {
     Q_OBJECT
 public:
+    // How long a connection may stay silent before it is closed.
+    static constexpr int IdleTimeoutMs = 5000;
+
     ControlServer(TorrentEngine *engine, StreamServer *streams, QObject *parent = nullptr);
+    ~ControlServer() override;
 
     // Listens at `path`, replacing a dead socket left there.
     bool listen(const QString &path, QString *error);
@@ -29,4 +37,5 @@ private:
     TorrentEngine *m_engine;
     StreamServer *m_streams;
     QLocalServer m_server;
+    std::unique_ptr<KeepListening> m_listening;
 };

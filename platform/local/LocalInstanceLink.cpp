@@ -1,6 +1,7 @@
 #include "platform/local/LocalInstanceLink.h"
 
 #include "app/FileNameText.h"
+#include "terminal/protocol/KeepListening.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,7 +21,6 @@ constexpr int ConnectAttemptMs = 1000;     // one try; a full backlog or a copy 
 constexpr int RetryPauseMs = 50;
 constexpr int SilentPeerTimeoutMs = 5000;  // a connection that never completes or confirms its message
 constexpr int Backlog = 128;               // copies started all at once wait here for their turn
-constexpr int ListenCheckMs = 500;         // how soon a socket lost to descriptor exhaustion comes back
 
 // Sends the framed command line on a connected socket, waits for the acknowledgement and
 // confirms it. Never retried: a second try could hand the same command line over twice.
@@ -58,8 +58,6 @@ LocalInstanceLink::LocalInstanceLink(const QString &name, int handOverMs, QObjec
     m_server.setListenBacklogSize(Backlog);
     m_server.setMaxPendingConnections(Backlog);
     connect(&m_server, &QLocalServer::newConnection, this, &LocalInstanceLink::acceptConnections);
-    m_listenCheck.setInterval(ListenCheckMs);
-    connect(&m_listenCheck, &QTimer::timeout, this, &LocalInstanceLink::keepListening);
 }
 
 LocalInstanceLink::~LocalInstanceLink()
@@ -86,31 +84,15 @@ bool LocalInstanceLink::holdRunLock()
 
 bool LocalInstanceLink::claimFirstCopy()
 {
-    if (m_server.isListening())
+    if (m_listening)
         return true;
     if (!holdRunLock())
         return false;
-    // When listening fails this copy still runs, and tries again until it can listen.
-    listen();
-    m_listenCheck.start();
+    // When listening fails this copy still runs, and tries again until it can listen (also
+    // after running out of descriptors took its socket away).
+    m_listening = std::make_unique<KeepListening>(m_server, m_socketPath);
+    m_listening->listen();
     return true;
-}
-
-void LocalInstanceLink::listen()
-{
-    // A socket file left by a crashed copy is replaced: this copy holds the run lock.
-    m_server.close();
-    QLocalServer::removeServer(m_socketPath);
-    m_server.listen(m_socketPath);
-}
-
-void LocalInstanceLink::keepListening()
-{
-    // An accept that fails for want of descriptors (EMFILE) makes QLocalServer close and
-    // remove its socket without a signal and still call itself listening; later copies
-    // would find nobody for good.
-    if (!m_server.isListening() || m_server.socketDescriptor() == -1)
-        listen();
 }
 
 bool LocalInstanceLink::sendToFirstCopy(const QString &commandLine)

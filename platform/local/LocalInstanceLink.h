@@ -3,10 +3,10 @@
 
 #include <QLocalServer>
 #include <QLockFile>
-#include <QTimer>
 
 #include <memory>
 
+class KeepListening;
 class QLocalSocket;
 
 // The link between copies over a local socket in the user's runtime folder, reachable
@@ -15,8 +15,8 @@ class QLocalSocket;
 // sends one framed command line (a 4-byte big-endian length, then the bytes), waits for a
 // one-byte acknowledgement and confirms it with one byte; only a confirmed command line is
 // handled, so a copy that gave up is never handled behind its back. A message over the
-// size cap or cut short is dropped. When the process runs out of descriptors, Qt's server
-// closes its socket; the running copy listens again as soon as descriptors are free.
+// size cap or cut short is dropped. A connection that stays silent is closed after a few
+// seconds, and a socket lost to running out of descriptors comes back once they are free.
 class LocalInstanceLink : public InstanceLink
 {
     Q_OBJECT
@@ -50,13 +50,11 @@ public:
 private:
     void acceptConnections();
     void readMessage(QLocalSocket *socket);
-    void listen();
-    void keepListening();
 
     QString m_socketPath;
     int m_handOverMs;
     std::unique_ptr<QLockFile> m_runLock;
     bool m_laterCopy = false;
     QLocalServer m_server;
-    QTimer m_listenCheck;
+    std::unique_ptr<KeepListening> m_listening;
 };

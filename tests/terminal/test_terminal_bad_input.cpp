@@ -13,6 +13,14 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 const QString Clip = QStringLiteral("t201.mp4");
 }
@@ -164,6 +172,60 @@ private slots:
     }
 
     // An address whose size does not match the media it names fails clearly and writes nothing.
+    // Idle connections of the same user fill every descriptor of the terminal (started with a
+    // limit of 64): its control socket is lost when an accept fails (EMFILE). It closes the
+    // idle ones after a few seconds, listens again and answers the client.
+    void idleConnectionsDoNotDeafenTheTerminal()
+    {
+        rlimit old {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        rlimit low = old;
+        low.rlim_cur = 64;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        TerminalProcess terminal{QString()};
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &old), 0);
+        QVERIFY(terminal.isReady());
+
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, QFile::encodeName(terminal.socketPath()).constData(), sizeof(address.sun_path) - 1);
+        auto connectOnce = [&address]() -> int {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0)
+                return fd;
+            if (fd >= 0)
+                ::close(fd);
+            return -1;
+        };
+        std::vector<int> idle;
+        const auto closeIdle = qScopeGuard([&idle] {
+            for (const int fd : idle)
+                ::close(fd);
+        });
+        bool lost = false;
+        for (int i = 0; i < 300 && !lost; ++i) {
+            const int fd = connectOnce();
+            if (fd >= 0)
+                idle.push_back(fd);
+            else
+                lost = errno == ENOENT || errno == ECONNREFUSED;
+            QThread::msleep(2);
+        }
+        for (int i = 0; i < 30 && !lost; ++i) {   // the terminal takes the last ones a moment later
+            QThread::msleep(100);
+            const int fd = connectOnce();
+            lost = fd < 0;
+            if (fd >= 0)
+                idle.push_back(fd);
+        }
+        QVERIFY2(lost, "the terminal never ran out of descriptors");
+
+        // The idle connections are closed by the terminal, which then answers again.
+        char byte;
+        QTRY_COMPARE_WITH_TIMEOUT(::recv(idle.front(), &byte, 1, MSG_DONTWAIT), ssize_t(0), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(terminal.call({{"cmd", "ping"}}).value("ok").toBool(), 5000);
+    }
+
     void sizeThatDoesNotMatchFails()
     {
         SeededPortal portal({{Clip, 60000}});
