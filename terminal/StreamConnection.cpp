@@ -9,7 +9,8 @@
 #include <QTcpSocket>
 
 namespace {
-constexpr int HeadTimeoutMs = 15000;
+// The player sends its request at once; a connection without one soon is closed.
+constexpr int HeadTimeoutMs = 2000;
 constexpr int WaitRetryMs = 500;
 constexpr qint64 Chunk = 64 * 1024;
 constexpr qint64 SendBuffer = 512 * 1024;
@@ -63,6 +64,21 @@ MediaEntry *StreamConnection::entry() const
     return m_server->engine()->find(m_infoHash);
 }
 
+void StreamConnection::drop()
+{
+    m_socket->abort();
+    finish();
+}
+
+bool StreamConnection::requestLineMayCarryToken() const
+{
+    const qsizetype lineEnd = m_received.indexOf('\n');
+    if (lineEnd < 0)
+        return true;  // not whole yet: the head's own limits and the timeout apply
+    const QByteArray target = m_received.left(lineEnd).split(' ').value(1);
+    return target.startsWith('/' + m_server->token() + '/');
+}
+
 void StreamConnection::readHead()
 {
     if (m_streaming) {
@@ -70,6 +86,9 @@ void StreamConnection::readHead()
         return;
     }
     m_received += m_socket->readAll();
+    // A request without the token ends here, before its head is even whole.
+    if (!requestLineMayCarryToken())
+        return answerError(404);
     const ParsedHead head = ParseRequestHead(m_received);
     if (head.state == ParsedHead::Incomplete)
         return;
@@ -85,6 +104,8 @@ void StreamConnection::readHead()
     MediaEntry *media = entry();
     if (!media)
         return answerError(404);
+    if (!m_server->admit(this))
+        return answerError(503);
     const qint64 size = media->address.size;
     const ByteRange range = ResolveByteRange(request.headers.value("range"), size);
     if (range.kind == ByteRange::Unsatisfiable)
@@ -113,6 +134,7 @@ void StreamConnection::readHead()
 
 void StreamConnection::answerError(int status, const QByteArray &extraHeader)
 {
+    disconnect(m_socket, &QTcpSocket::readyRead, this, &StreamConnection::readHead);
     const QByteArray code = QByteArray::number(status);
     m_socket->write("HTTP/1.1 " + code + " Error\r\nContent-Type: text/plain\r\nContent-Length: "
                     + QByteArray::number(code.size()) + "\r\n" + extraHeader + "Connection: close\r\n\r\n" + code);

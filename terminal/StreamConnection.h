@@ -17,8 +17,12 @@ public:
     StreamConnection(QTcpSocket *socket, StreamServer *server);
     ~StreamConnection() override;
 
+    // Closes the connection at once (the server needs its place).
+    void drop();
+
 private:
     void readHead();
+    bool requestLineMayCarryToken() const;
     void answerError(int status, const QByteArray &extraHeader = {});
     void pump();
     void onMediaChanged(const QByteArray &infoHash);
@@ -35,5 +39,5 @@ private:
     qint64 m_last = -1;
     bool m_streaming = false;
     bool m_waiting = false;
-    QTimer m_timer;           // idle timeout before the request, retry while waiting
+    QTimer m_timer;           // time allowed for the request, retry while waiting
 };

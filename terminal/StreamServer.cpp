@@ -6,10 +6,6 @@
 #include <QRandomGenerator>
 #include <QTcpSocket>
 
-namespace {
-constexpr int MaxConnections = 32;
-}
-
 StreamServer::StreamServer(TorrentEngine *engine, QObject *parent) : QObject(parent), m_engine(engine)
 {
     QByteArray random(16, '\0');
@@ -34,13 +30,22 @@ QString StreamServer::urlFor(const QByteArray &infoHash) const
 void StreamServer::acceptConnections()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        if (m_open >= MaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++m_open;
+        if (m_pending.size() >= MaxPending)
+            m_pending.takeFirst()->drop();
         auto *connection = new StreamConnection(socket, this);
-        connect(connection, &QObject::destroyed, this, [this] { --m_open; });
+        m_pending.append(connection);
+        connect(connection, &QObject::destroyed, this, [this, connection] {
+            m_pending.removeOne(connection);
+            m_streams.remove(connection);
+        });
     }
+}
+
+bool StreamServer::admit(StreamConnection *connection)
+{
+    m_pending.removeOne(connection);
+    if (m_streams.size() >= MaxStreams)
+        return false;
+    m_streams.insert(connection);
+    return true;
 }

@@ -1,18 +1,29 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QTcpServer>
 
+class StreamConnection;
 class TorrentEngine;
 
 // The loopback HTTP endpoint that hands the terminal's media to the player:
 // http://127.0.0.1:<port>/<token>/<infohash>, with byte ranges. The token is new at every
 // start, the Host header must name this machine, and a read of bytes not yet downloaded
-// waits for them while their pieces are hurried.
+// waits for them while their pieces are hurried. Only a request that carries the token
+// takes one of the stream slots; a connection without it is closed as soon as its request
+// line shows it, or after a short time without a whole request, so that nobody who lacks
+// the token (another user of the machine) can hold the player's stream.
 class StreamServer : public QObject
 {
     Q_OBJECT
 public:
+    // Most media streams served at once (requests that carry the token).
+    static constexpr int MaxStreams = 32;
+    // Most connections still sending their request at once; past it the oldest one goes.
+    static constexpr int MaxPending = 64;
+
     StreamServer(TorrentEngine *engine, QObject *parent = nullptr);
 
     // Starts listening on 127.0.0.1 at a free port.
@@ -24,11 +35,14 @@ public:
     TorrentEngine *engine() const { return m_engine; }
 
 private:
+    friend class StreamConnection;
     void acceptConnections();
+    // A connection whose request carries the token takes a stream slot; false when none is free.
+    bool admit(StreamConnection *connection);
 
     TorrentEngine *m_engine;
     QTcpServer m_server;
     QByteArray m_token;
-    int m_open = 0;
-    friend class StreamConnection;
+    QList<StreamConnection *> m_pending;
+    QSet<StreamConnection *> m_streams;
 };

@@ -7,9 +7,16 @@
 #include <QJsonArray>
 #include <QLocalSocket>
 #include <QThread>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QtTest>
 
 #include <csignal>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 const QString Clip = QStringLiteral("t103e01.mp4");
@@ -127,6 +134,66 @@ private slots:
                 QVERIFY2(!reply.body.contains(portal.bytes(Clip).left(16)), c.name);
         }
         QCOMPARE(RawGet(stream, "Range: bytes=-10\r\n").body, portal.bytes(Clip).right(10));
+    }
+
+    // Another user of the machine (uid nobody when the test runs as root) keeps 200
+    // connections to the stream server open, sending nothing or a request without the token a
+    // byte at a time, and opens them again when they are closed: the player's requests, which
+    // carry the token, are all served.
+    void aNeighbourHoldingConnectionsDoesNotStopThePlayer()
+    {
+        SeededPortal portal({{Clip, 40000}});
+        QVERIFY(portal.waitForSeeder());
+        TerminalProcess terminal(portal.trackerUrl());
+        const QString stream = terminal.add(portal.address(Clip)).value("stream").toString();
+        QVERIFY(terminal.waitForState(portal.address(Clip), "complete"));
+
+        sockaddr_in server {};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(quint16(QUrl(stream).port()));
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const pid_t neighbour = ::fork();
+        if (neighbour == 0) {
+            if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(2);
+            int held[200];
+            auto open = [&server]() {
+                const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+                ::connect(fd, reinterpret_cast<const sockaddr *>(&server), sizeof(server));
+                return fd;
+            };
+            for (int &fd : held)
+                fd = open();
+            for (int round = 0; round < 300; ++round) {   // 30 s: a byte every 0.1 s, or nothing
+                for (int i = 0; i < 200; ++i) {
+                    char byte;
+                    const bool closed = i % 2 == 0
+                        ? ::send(held[i], &"GET /no-token/"[round % 14], 1, MSG_NOSIGNAL) < 0
+                        : ::recv(held[i], &byte, 1, MSG_DONTWAIT) == 0;
+                    if (closed) {   // closed by the server: at it again
+                        ::close(held[i]);
+                        held[i] = open();
+                    }
+                }
+                ::usleep(100000);
+            }
+            ::_exit(0);
+        }
+        const auto stop = qScopeGuard([neighbour] {
+            ::kill(neighbour, SIGKILL);
+            ::waitpid(neighbour, nullptr, 0);
+        });
+        QVERIFY(neighbour > 0);
+        QThread::msleep(500);
+        int served = 0;
+        for (int i = 0; i < 40; ++i) {
+            const RawReply reply = RawGet(stream, "Range: bytes=-10\r\n");
+            served += reply.status == 206 && reply.body == portal.bytes(Clip).right(10);
+            QThread::msleep(50);
+        }
+        QCOMPARE(served, 40);
+        int status = 0;
+        QCOMPARE(::waitpid(neighbour, &status, WNOHANG), 0);   // it still holds its connections
     }
 
     void oneTerminalPerUserAndOrderlyEnds()
