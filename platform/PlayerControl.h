@@ -81,6 +81,9 @@ public:
     // Why the loaded media stopped for good, in words for the status strip (a refused
     // "qvod://" address, a file the terminal will not overwrite); empty otherwise.
     virtual QString failure() const = 0;
+    // True while a "qvod://" media has found no peer to download from for 30 s (since it was
+    // added, or since the last peer went); the terminal keeps looking.
+    virtual bool findsNoPeer() const = 0;
     // True while the loaded media shows moving pictures (false for sound alone, even with a cover picture).
     virtual bool hasVideo() const = 0;
     // Current download rate in KB/s; 0 when nothing arrives.

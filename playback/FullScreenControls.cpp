@@ -164,7 +164,7 @@ void FullScreenControls::refresh()
         m_seek->setRange(0, qMax(0, length));
         m_seek->setValue(position);
     }
-    m_time->setText(FormatPlayTime(position) + QStringLiteral(" / ") + FormatPlayTime(length));
+    m_time->setText(FormatPlayTimes(position, length));
     if (!m_volume->isSliderDown())
         m_volume->setValue(m_player.volume());
     m_refreshing = false;

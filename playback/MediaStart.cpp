@@ -4,6 +4,7 @@
 #include "app/MainState.h"
 #include "history/HistoryStore.h"
 #include "platform/PlayerControl.h"
+#include "playback/PlayTime.h"
 #include "playback/TransportBar.h"
 #include "shell/MainWidgets.h"
 #include "shell/ShellLayout.h"
@@ -36,16 +37,26 @@ bool MediaStart::play(const QString &url, const QString &title)
         w.Timer1->stop();
         w.zhun->setText(qvod.error);
     } else if (!w.player->play()) {
+        // The strip says why, under the title of what was asked for, not the one stopped before.
+        w.zhun->setText(w.player->failure());
+        w.times->setText(FormatPlayTimes(0, 0));
+        w.gunt1->move(0, w.gunt1->y());
+        showTitle(title);
         return false;
     } else {
         EnableTimer(w.Timer1);
     }
+    showTitle(title);
+    return !malformedQvod;
+}
+
+void MediaStart::showTitle(const QString &title)
+{
     w.bo_name->setText(title);
     if (m_state.CompactMode == 1) {
         w.ni_name->setText(title);
         m_layout.fitCompactTitle();
     }
-    return !malformedQvod;
 }
 
 bool MediaStart::playLocalFile(const QString &path, int resumePosition, bool record)

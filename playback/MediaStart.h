@@ -17,8 +17,8 @@ public:
                TransportBar &transport);
 
     // Stops the current item, then loads and plays `url` under `title`; false when it is
-    // not played: a malformed "qvod://" address (the status strip says why), or any address
-    // the player refuses (then nothing else changes).
+    // not played: a malformed "qvod://" address, or any address the player refuses (the
+    // status strip says why, under the title asked for).
     bool play(const QString &url, const QString &title);
     // Plays a local file or address from `resumePosition` (recorded in the local history with
     // that position when `record` is set and it is played) and shows the player; false, with
@@ -28,6 +28,9 @@ public:
     static QString FileTitle(const QString &path);
 
 private:
+    // Shows the title in the transport bar, and in the compact title strip in compact mode.
+    void showTitle(const QString &title);
+
     MainWidgets &w;
     MainState &m_state;
     HistoryStore &m_history;

@@ -15,3 +15,8 @@ int RoundHalfEven(double seconds)
 {
     return int(std::nearbyint(seconds));
 }
+
+QString FormatPlayTimes(int position, int duration)
+{
+    return FormatPlayTime(position) + QStringLiteral(" / ") + FormatPlayTime(duration);
+}

@@ -36,6 +36,9 @@ StatusMonitor::StatusMonitor(MainWidgets &widgets, MainState &state, TransportBa
     : QObject(parent), w(widgets), m_state(state), m_transport(transport), m_continuation(continuation), m_tray(tray),
       m_settingsPath(settingsPath)
 {
+    // Nothing plays yet: the placeholder shows, not the video's empty black.
+    if (w.player)
+        ShowVideo(w, false);
 }
 
 bool StatusMonitor::balloonsOn() const
@@ -63,7 +66,7 @@ void StatusMonitor::showPosition(int position, int duration)
 {
     const int track = w.gunt->width() - w.gunt1->width();
     w.gunt1->move(duration != 0 ? int(double(position) / duration * track) : 0, w.gunt1->y());
-    w.times->setText(FormatPlayTime(position) + QStringLiteral(" / ") + FormatPlayTime(duration));
+    w.times->setText(FormatPlayTimes(position, duration));
     w.times->adjustSize();
 }
 
@@ -88,6 +91,7 @@ void StatusMonitor::Timer1_Timer()
         if (!noticeHeld())
             w.zhun->setText(QStringLiteral("准备就绪"));
         w.huan->move(-30, w.huan->y());
+        ShowVideo(w, false);
         return;
     }
     m_state.CurrentPosition = player->position();
@@ -153,6 +157,8 @@ void StatusMonitor::Timer1_Timer()
     if (!noticeHeld()) {
         if (!failure.isEmpty())
             w.zhun->setText(failure);
+        else if (m_lastPlayState != PlayerControl::Playing && player->findsNoPeer())
+            w.zhun->setText(NoPeerText());
         else if (const auto text = StatusText(m_lastPlayState, true, m_lastDownloadRate, player->mediaRate()))
             // A speed other than the normal one stays in sight while the media plays.
             w.zhun->setText(m_lastPlayState == PlayerControl::Playing && player->speed() != 1

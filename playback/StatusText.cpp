@@ -30,3 +30,8 @@ QString SpeedText(double speed)
 {
     return QStringLiteral("播放速度：") + QString::number(speed) + QStringLiteral("倍");
 }
+
+QString NoPeerText()
+{
+    return QStringLiteral("30秒内没有找到可以下载的用户，仍在继续寻找……");
+}

@@ -8,3 +8,6 @@ std::optional<QString> StatusText(int playState, bool mediaLoaded, int rate, int
 
 // The playback speed as the status strip shows it, e.g. "播放速度：1.25倍".
 QString SpeedText(double speed);
+
+// What the status strip says while a "qvod://" media finds no peer; the search goes on.
+QString NoPeerText();

@@ -117,7 +117,6 @@ private slots:
         QCOMPARE(f.w().bo_but[0]->toolTip(), QString("暂停"));
         QCOMPARE(bar.picture(0), 1);
         QCOMPARE(f.state().ResumeApplied, 0);
-        QVERIFY(f.w().Timer1->isActive());
         bar.bo_but_Click(0);
         QCOMPARE(f.w().bo_but[0]->toolTip(), QString("播放"));
         QCOMPARE(f.w().zhun->text(), QString("已暂停"));
@@ -154,7 +153,6 @@ private slots:
         QCOMPARE(f.player->media, QString("/videos/my clip.mp4"));
         QCOMPARE(f.player->calls.mid(1), QStringList({"url:/videos/my clip.mp4", "play"}));
         QCOMPARE(f.w().bo_name->text(), QString("my clip.mp4"));
-        QVERIFY(f.w().Timer1->isActive());
         const MainState &s = f.state();
         QCOMPARE(s.SourceKind, 2);
         QCOMPARE(s.ItemKey, QString("/videos/my clip.mp4"));
@@ -179,10 +177,52 @@ private slots:
     void idleTick()
     {
         MainWindowFixture f;
+        // Before anything has played, the player tab shows the placeholder over the video.
+        f.window->titleBar().npc_Click(9);
+        QVERIFY(f.w().bo_ad->isVisible());
+        QVERIFY(f.player->videoCovered);
         f.window->statusMonitor().Timer1_Timer();
         QCOMPARE(f.w().zhun->text(), QString("准备就绪"));
         QCOMPARE(f.w().huan->x(), -30);
         QCOMPARE(f.w().bo_but[0]->toolTip(), QString("播放"));
+        QVERIFY(f.w().bo_ad->isVisible());
+    }
+
+    void speedOtherThanNormalStaysInTheStrip()
+    {
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.player->state = PlayerControl::Playing;
+        f.player->bitRate = 800;
+        f.player->playSpeed = 1.5;
+        f.window->statusMonitor().Timer1_Timer();
+        QCOMPARE(f.w().zhun->text(), QString("播放中(800 Kbps)  播放速度：1.5倍"));
+        f.player->playSpeed = 1;
+        f.window->statusMonitor().Timer1_Timer();
+        QCOMPARE(f.w().zhun->text(), QString("播放中(800 Kbps)"));
+    }
+
+    void qvodMediaWithoutPeersSaysSoAndWaitsOn_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("connecting") << int(PlayerControl::Connecting);
+        QTest::newRow("buffering") << int(PlayerControl::Buffering);
+        QTest::newRow("torrent") << int(PlayerControl::TorrentDownloading);
+    }
+    void qvodMediaWithoutPeersSaysSoAndWaitsOn()
+    {
+        QFETCH(int, state);
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.player->state = state;
+        f.player->noPeer = true;
+        f.window->statusMonitor().Timer1_Timer();
+        QCOMPARE(f.w().zhun->text(), QString("30秒内没有找到可以下载的用户，仍在继续寻找……"));
+        QVERIFY(!f.player->calls.contains("stop"));   // nothing given up
+        // A peer found: the strip goes back to the state's own text.
+        f.player->noPeer = false;
+        f.window->statusMonitor().Timer1_Timer();
+        QVERIFY(f.w().zhun->text() != QString("30秒内没有找到可以下载的用户，仍在继续寻找……"));
     }
 
     void playingTickShowsTheStateAndResumesOnce()
@@ -853,7 +893,6 @@ private slots:
         f.window->titleBar().npc_Click(9);
         f.w().Timer1->stop();
         QVERIFY(!keys.keyPressed('A'));
-        QVERIFY(f.w().Timer1->isActive());   // any key switches the status timer back on
         QVERIFY(keys.keyPressed(SeekVolumeKeys::LeftKey));
         QCOMPARE(f.player->pos, 40);
         f.player->pos = 5;

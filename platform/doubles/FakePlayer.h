@@ -42,6 +42,7 @@ public:
     }
     int playState() const override { return state; }
     QString failure() const override { return failureText; }
+    bool findsNoPeer() const override { return noPeer; }
     bool hasVideo() const override { return video; }
     int downloadRate() const override { return rate; }
     int downloadProgress() const override { return progress; }
@@ -76,6 +77,7 @@ public:
     bool muted = false;
     bool videoCovered = false;
     bool video = true;     // false: the media is sound alone
+    bool noPeer = false;   // true: a "qvod://" media finds no peer
     bool accepts = true;   // false: the player refuses every media
 
 private:

@@ -173,6 +173,8 @@ void MpvPlayer::load()
         command({"stop"});
         m_loaded.clear();
         m_facts.session = Session::Failed;
+        m_refusal = m_url.startsWith(u'/') ? QStringLiteral("无法播放：文件不存在或不能读取")
+                                            : QStringLiteral("无法播放：不支持这种播放地址");
         qWarning("player: refused media address");
         return;
     case MediaAddress::Kind::LocalFile:
@@ -420,6 +422,11 @@ QString MpvPlayer::failure() const
     if (m_feed && !m_feed->refusal().isEmpty())
         return m_feed->refusal();
     return m_facts.session == Session::Failed ? m_refusal : QString();
+}
+
+bool MpvPlayer::findsNoPeer() const
+{
+    return m_feed && m_feed->findsNoPeer();
 }
 
 int MpvPlayer::downloadRate() const

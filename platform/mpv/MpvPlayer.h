@@ -53,6 +53,7 @@ public:
     bool saveScreenshot(const QString &path) override;
     int playState() const override;
     QString failure() const override;
+    bool findsNoPeer() const override;
     bool hasVideo() const override { return m_videoTrack && !m_coverPicture; }
     int downloadRate() const override;
     int downloadProgress() const override;

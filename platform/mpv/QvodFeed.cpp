@@ -13,6 +13,7 @@ QvodFeed::QvodFeed(TerminalLink &link, const QvodAddress &address, QObject *pare
 
 void QvodFeed::start()
 {
+    m_sincePeer.start();
     m_poll.start();
     attach();
 }
@@ -45,7 +46,7 @@ void QvodFeed::added(const TerminalStream &answer)
         m_asking = false;
         m_stream = answer.stream;
         m_path = answer.path;
-        m_status = status;
+        takeStatus(status);
         m_attached = true;
         // A finished media plays from the disk, whatever becomes of the terminal.
         m_fromFile = m_status.state == TerminalStatus::State::Complete && QFileInfo(m_path).isFile();
@@ -69,7 +70,7 @@ void QvodFeed::poll()
     m_link.statusLater(m_address.text, this, [this](const TerminalStatus &status) {
         m_asking = false;
         if (status.answered)
-            m_status = status;
+            takeStatus(status);
         else
             lose();
     });
@@ -105,6 +106,19 @@ QString QvodFeed::refusal() const
     if (m_attached && m_status.state == TerminalStatus::State::Failed)
         return m_status.problem.isEmpty() ? QStringLiteral("terminal gave the media up") : m_status.problem;
     return QString();
+}
+
+void QvodFeed::takeStatus(const TerminalStatus &status)
+{
+    m_status = status;
+    if (status.peers > 0)
+        m_sincePeer.start();
+}
+
+bool QvodFeed::findsNoPeer() const
+{
+    return m_attached && !m_fromFile && m_status.state != TerminalStatus::State::Complete && m_status.peers == 0
+           && m_sincePeer.isValid() && m_sincePeer.elapsed() >= m_noPeerWaitMs;
 }
 
 PlaybackFacts::Download QvodFeed::phase() const

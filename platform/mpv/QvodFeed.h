@@ -3,6 +3,7 @@
 #include "terminal/protocol/QvodAddress.h"
 #include "platform/TerminalLink.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -31,6 +32,11 @@ public:
     QString source() const;
     // The terminal's reason for refusing the media, or for giving it up; "" while it goes on.
     QString refusal() const;
+    // True while the media, not yet whole, has had no peer to download from for a while
+    // (since it was added, or since the last peer went); the terminal keeps looking.
+    bool findsNoPeer() const;
+    // How long without a peer counts as finding none (30 s; tests wait less).
+    void setNoPeerWait(int ms) { m_noPeerWaitMs = ms; }
     // Asks the terminal now whether it still feeds the media (always true once it plays from
     // its file); when the terminal is gone, the media is attached again as soon as it answers.
     bool stillFed();
@@ -47,6 +53,7 @@ private:
     void added(const TerminalStream &answer);
     // The terminal stopped answering: the media is asked for again once it is back.
     void lose();
+    void takeStatus(const TerminalStatus &status);
 
     TerminalLink &m_link;
     QvodAddress m_address;
@@ -59,4 +66,6 @@ private:
     bool m_lost = false;      // it was attached once and the terminal went away
     bool m_fromFile = false;  // complete when attached: played from the disk, the terminal no longer asked
     bool m_asking = false;    // a question to the terminal waits for its answer
+    QElapsedTimer m_sincePeer; // since the media was added or last had a peer
+    int m_noPeerWaitMs = 30000;
 };

@@ -62,6 +62,12 @@ bool runLaterCopy(const QStringList &arguments, const QString &startedIn)
     return copy.state() == QProcess::NotRunning && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
 }
 
+// What the play page in the side panel says plays now ("正在播放：..."); "" without a notice.
+QString SidePanelNotice(BA1 &window)
+{
+    return PageValue(window, 5, "(document.querySelector('.notice')||{}).innerText||''", 2000).toString();
+}
+
 } // namespace
 
 class TestEndToEndRoad : public QObject
@@ -89,6 +95,7 @@ private slots:
         QTest::qWait(1000);
         QVERIFY(ClickInPage(window, 5, "a[href*=\"&&&101&&&1&&&1\"]"));
         QTRY_COMPARE_WITH_TIMEOUT(w.bo_name->text(), QString::fromUtf8("星河旅人-第01集"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(SidePanelNotice(window), QString::fromUtf8("正在播放：第01集"), 20000);
         QVERIFY(client.home.read("date.dat").startsWith("101|"));
         QVERIFY(client.home.read("c.htm").contains("星河旅人"));
         QTRY_VERIFY_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), 20000);
@@ -105,6 +112,8 @@ private slots:
                                   30000);
         QVERIFY(state.EpisodeKey.startsWith("101-1-2-"));
         QVERIFY(client.home.read("date.dat").startsWith("101|%u661F%u6CB3%u65C5%u4EBA|%u7B2C02%u96C6|"));
+        // The play page beside the player says the same episode plays.
+        QTRY_COMPARE_WITH_TIMEOUT(SidePanelNotice(window), QString::fromUtf8("正在播放：第02集"), 20000);
 
         // Stopped mid-way, it plays again from the history where it stopped.
         QTRY_VERIFY_WITH_TIMEOUT(state.CurrentPosition >= 2, 20000);   // as the last status tick saw it
@@ -152,6 +161,8 @@ private slots:
         // At the end the play page is asked for the episode after this one and follows it itself.
         QTRY_VERIFY_WITH_TIMEOUT(window.state().EpisodeKey.startsWith("102-1-2-"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(pageShows(window, 5, "pp.htm?102-1-2-"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.widgets().bo_name->text().endsWith(QString::fromUtf8("第02集")), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(SidePanelNotice(window), QString::fromUtf8("正在播放：第02集"), 20000);
         QCOMPARE(portal.answered(404), QStringList());
     }
 

@@ -497,8 +497,11 @@ void TestMpvPlayer::refusedAddressNeverReachesLibmpv()
     QCOMPARE(m_player->loadedAddress(), QString());
     QCOMPARE(m_player->duration(), 0);
     QCOMPARE(m_player->downloadProgress(), 0);
-    // A "qvod://" address is never tried as anything else, and the player says why.
-    QCOMPARE(m_player->failure().isEmpty(), !address.startsWith("qvod://"));
+    // The player says why: a "qvod://" address is never tried as anything else, and any
+    // other address is one it does not play.
+    QVERIFY(!m_player->failure().isEmpty());
+    if (!address.startsWith("qvod://"))
+        QVERIFY2(m_player->failure().startsWith(QString::fromUtf8("无法播放：")), qPrintable(m_player->failure()));
 }
 
 void TestMpvPlayer::deadAddressEndsNotPlaying()

@@ -142,6 +142,35 @@ private slots:
         QCOMPARE(terminal.requests.size(), 1);   // not asked again
         QCOMPARE(ready.size(), 0);
     }
+
+    void mediaWithoutPeersIsToldAfterAWhileAndGoesOn()
+    {
+        FakeTerminalLink terminal;
+        terminal.statuses[Address] = status(State::Connecting);
+        QvodFeed feed(terminal, QvodAddress::parse(Address), nullptr);
+        feed.setNoPeerWait(1500);
+        feed.start();
+        QVERIFY(!feed.findsNoPeer());
+        QTest::qWait(800);
+        QVERIFY(!feed.findsNoPeer());   // not yet a while
+        QTRY_VERIFY_WITH_TIMEOUT(feed.findsNoPeer(), 3000);
+        QCOMPARE(feed.phase(), Download::Connecting);   // still looking: nothing given up
+        QVERIFY(feed.refusal().isEmpty());
+
+        // A peer found ends it; once that peer is gone, a new while without one is told again.
+        TerminalStatus withPeer = status(State::Downloading, 20, 10);
+        withPeer.peers = 1;
+        terminal.statuses[Address] = withPeer;
+        QTRY_VERIFY(!feed.findsNoPeer());
+        terminal.statuses[Address] = status(State::Lost, 0, 10);
+        QTest::qWait(800);
+        QVERIFY(!feed.findsNoPeer());
+        QTRY_VERIFY_WITH_TIMEOUT(feed.findsNoPeer(), 3000);
+
+        // A whole media needs no peer.
+        terminal.statuses[Address] = status(State::Complete, 0, 1000);
+        QTRY_VERIFY(!feed.findsNoPeer());
+    }
 };
 
 QTEST_MAIN(TestQvodFeed)
