@@ -37,17 +37,22 @@ bool MediaStart::play(const QString &url, const QString &title)
         w.Timer1->stop();
         w.zhun->setText(qvod.error);
     } else if (!w.player->play()) {
-        // The strip says why, under the title of what was asked for, not the one stopped before.
-        w.zhun->setText(w.player->failure());
-        w.times->setText(FormatPlayTimes(0, 0));
-        w.gunt1->move(0, w.gunt1->y());
-        showTitle(title);
+        refuse(title, w.player->failure());
         return false;
     } else {
         EnableTimer(w.Timer1);
     }
     showTitle(title);
     return !malformedQvod;
+}
+
+void MediaStart::refuse(const QString &title, const QString &reason)
+{
+    // The strip says why, under the title of what was asked for, not the one stopped before.
+    w.zhun->setText(reason);
+    w.times->setText(FormatPlayTimes(0, 0));
+    w.gunt1->move(0, w.gunt1->y());
+    showTitle(title);
 }
 
 void MediaStart::showTitle(const QString &title)

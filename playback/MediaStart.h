@@ -24,6 +24,9 @@ public:
     // that position when `record` is set and it is played) and shows the player; false, with
     // nothing shown or recorded, when the player refuses it.
     bool playLocalFile(const QString &path, int resumePosition, bool record);
+    // Shows that the media asked for under `title` does not play, and why, in place of
+    // what played before.
+    void refuse(const QString &title, const QString &reason);
     // The file name part of a path ("" when it has no folder separator).
     static QString FileTitle(const QString &path);
 

@@ -287,6 +287,10 @@ private slots:
             QVERIFY(view(f, 5)->clickLink("razeri://qvod&&&" + EscapeText(media) + "&&&%u5927&&&e1&&&12&&&1&&&5"));
             QCOMPARE(f.player->media, accepted ? media : QString());
             QCOMPARE(f.home.read("date.dat").startsWith("12|"), accepted);
+            // A refused one says why under its own title.
+            QCOMPARE(f.w().bo_name->text(), QString::fromUtf8("大-e1"));
+            if (!accepted)
+                QCOMPARE(f.w().zhun->text(), QString::fromUtf8("无法播放：网页给出的不是可以播放的网络地址"));
         }
         const auto next = NextEpisode::FromReply(QString::fromUtf8("第03集$") + media, "12-1-5-%u5927");
         QCOMPARE(next.failed, !accepted);

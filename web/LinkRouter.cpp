@@ -115,9 +115,11 @@ void LinkRouter::EpisodeStart(const QString &url)
         m_state.ResumePosition = 0;
         m_state.WebPlayMode = 0;
         const QString media = UnescapeText(link.media);
+        const QString title = UnescapeText(link.title) + u'-' + UnescapeText(link.episode);
         // A page never names a local file to play.
-        accepted = IsPortalMediaAddress(media)
-            && m_start.play(media, UnescapeText(link.title) + u'-' + UnescapeText(link.episode));
+        accepted = IsPortalMediaAddress(media) && m_start.play(media, title);
+        if (!IsPortalMediaAddress(media))
+            m_start.refuse(title, QStringLiteral("无法播放：网页给出的不是可以播放的网络地址"));
         m_state.EpisodeKey = id + u'-' + link.v + u'-' + link.v1 + u'-' + link.title;
         m_state.NextEpisodeLink = QStringLiteral("0");
         m_state.NextPrepStarted = 0;
