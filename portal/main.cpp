@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTextStream>
 
 #include <csignal>
@@ -40,6 +41,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption control(QStringLiteral("control"),
                                      QStringLiteral("Test control: <path>=<normal|slow|fail|garbage|empty|drop|endless|crlf|amp|nul>[:<delay ms>]; repeatable."),
                                      QStringLiteral("rule"));
+    const QCommandLineOption testControl(QStringLiteral("test-control"),
+                                         QStringLiteral("Serve /admin/* to requests whose x-zorbidud-admin-token header carries the token printed at start."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
     const QCommandLineOption logFile(QStringLiteral("log"), QStringLiteral("Append the request log to this file instead of stdout."),
                                      QStringLiteral("file"));
@@ -53,7 +56,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption trackerInterval(QStringLiteral("tracker-interval"),
                                              QStringLiteral("Seconds between the announces the tracker asks for."),
                                              QStringLiteral("seconds"), QString::number(Tracker::DefaultIntervalSeconds));
-    options.addOptions({port, data, version, control, quiet, logFile, strict, mediaList, terminal, noSeeding, trackerInterval});
+    options.addOptions({port, data, version, control, testControl, quiet, logFile, strict, mediaList, terminal, noSeeding, trackerInterval});
     options.process(app);
 
     if (options.isSet(mediaList)) {
@@ -109,6 +112,13 @@ int main(int argc, char *argv[])
     portal.setSeeder(&seeder, trackerUrl);
     if (!options.isSet(noSeeding) && !seeder.start(trackerUrl))
         err << "zorbidud-portal: not seeding: no terminal program at " << options.value(terminal) << Qt::endl;
+    if (options.isSet(testControl)) {
+        QByteArray token(16, '\0');
+        QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(token.data()),
+                                             reinterpret_cast<quint32 *>(token.data() + token.size()));
+        portal.allowTestControl(token.toHex());
+        out << "zorbidud-portal admin token " << token.toHex() << Qt::endl;
+    }
     out << "zorbidud-portal listening on http://127.0.0.1:" << server.port() << "/ data " << dataFolder << Qt::endl;
 
     // A log reader that went away must not end the portal.

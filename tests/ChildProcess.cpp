@@ -35,3 +35,9 @@ const QRegularExpression &PortalListening()
     static const QRegularExpression line(QStringLiteral("zorbidud-portal listening on (http://127\\.0\\.0\\.1:\\d+/)"));
     return line;
 }
+
+QByteArray PortalAdminToken(const QByteArray &output)
+{
+    static const QRegularExpression line(QStringLiteral("zorbidud-portal admin token ([0-9a-f]{32})"));
+    return line.match(QString::fromUtf8(output)).captured(1).toLatin1();
+}

@@ -15,3 +15,8 @@ void EndChild(QProcess &child, int graceMs = 5000);
 
 // The line the demo portal prints once it listens; captured(1) is its address ("http://127.0.0.1:<port>/").
 const QRegularExpression &PortalListening();
+
+// The token a demo portal started with --test-control printed (in `output`, what it wrote at
+// start), or empty; requests to its "/admin/..." carry it in the header PortalAdminHeader.
+QByteArray PortalAdminToken(const QByteArray &output);
+inline constexpr char PortalAdminHeader[] = "x-zorbidud-admin-token";

@@ -45,7 +45,8 @@ bool Portal::open(QString *error)
 
 HttpResponse Portal::handle(const HttpRequest &request)
 {
-    if (request.path.startsWith("/admin/"))
+    if (request.path.startsWith("/admin/") && !m_adminToken.isEmpty()
+        && request.headers.value(AdminTokenHeader) == m_adminToken)
         return admin(request);
     // The tracker's query carries binary info-hashes percent-encoded by the peers: any byte
     // may show, so only the pages' addresses are held to the strict form.

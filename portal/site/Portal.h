@@ -30,6 +30,13 @@ public:
     // How often the tracker asks viewers to announce (tests scale it down).
     void setTrackerInterval(int seconds) { m_tracker = Tracker(seconds); }
 
+    // The header that carries the test control's token.
+    static constexpr const char *AdminTokenHeader = "x-zorbidud-admin-token";
+    // Serves the test control "/admin/..." to requests that carry `token` in AdminTokenHeader;
+    // without it (the default) "/admin/..." is a page like any other that does not exist, so
+    // that no web page a browser shows can steer the portal.
+    void allowTestControl(const QByteArray &token) { m_adminToken = token; }
+
     // The seeder of the media, announcing to `trackerUrl`; tests stop and restart it over /admin/seeding.
     void setSeeder(class Seeder *seeder, const QString &trackerUrl);
 
@@ -51,4 +58,5 @@ private:
     Tracker m_tracker;
     class Seeder *m_seeder = nullptr;
     QString m_trackerUrl;
+    QByteArray m_adminToken;
 };

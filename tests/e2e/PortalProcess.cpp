@@ -16,11 +16,18 @@ PortalProcess::PortalProcess(const QStringList &options, int port, const QString
     m_process.setProgram(QStringLiteral(ZORB_PORTAL_PROGRAM));
     m_process.setArguments(QStringList{"--port", QString::number(port), "--data",
                                        data.isEmpty() ? QStringLiteral(ZORB_PORTAL_DATA) : data,
-                                       "--log", m_logFolder.filePath("requests.log")}
+                                       "--log", m_logFolder.filePath("requests.log"), "--test-control"}
                            + options);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
-    m_baseUrl = WaitForOutput(m_process, PortalListening()).captured(1);
+    QByteArray output;
+    m_baseUrl = WaitForOutput(m_process, PortalListening(), 15000, &output).captured(1);
+    m_adminToken = PortalAdminToken(output);
+}
+
+QByteArray PortalProcess::admin(const QString &what) const
+{
+    return FetchForTest(m_baseUrl + "admin/" + what, {{PortalAdminHeader, m_adminToken}});
 }
 
 PortalProcess::~PortalProcess()
@@ -59,10 +66,13 @@ QString PortalProcess::firstClip(const QString &suffix)
     return clips.isEmpty() ? QString() : mediaFolder() + '/' + clips.first();
 }
 
-QByteArray FetchForTest(const QString &url)
+QByteArray FetchForTest(const QString &url, const QList<QPair<QByteArray, QByteArray>> &headers)
 {
     QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(QNetworkRequest(QUrl(url)));
+    QNetworkRequest request{QUrl(url)};
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    QNetworkReply *reply = network.get(request);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);

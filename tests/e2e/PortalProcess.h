@@ -24,12 +24,15 @@ public:
     void stop();
     // The request targets the portal answered with this status so far, as they came over the wire.
     QStringList answered(int status) const;
+    // The body of the test control request "admin/<what>" ("" on failure).
+    QByteArray admin(const QString &what) const;
 
 private:
     QTemporaryDir m_logFolder;
     QProcess m_process;
     QString m_baseUrl;
+    QByteArray m_adminToken;
 };
 
-// A blocking GET for tests; "" on failure.
-QByteArray FetchForTest(const QString &url);
+// A blocking GET for tests, with extra header lines ("name: value\r\n"); "" on failure.
+QByteArray FetchForTest(const QString &url, const QList<QPair<QByteArray, QByteArray>> &headers = {});

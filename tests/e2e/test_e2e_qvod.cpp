@@ -138,7 +138,7 @@ struct StatusLog {
 
 bool seeding(const PortalProcess &portal, bool on)
 {
-    return FetchForTest(portal.baseUrl() + "admin/seeding?on=" + (on ? "1" : "0")) == (on ? "seeding" : "stopped");
+    return portal.admin(QStringLiteral("seeding?on=") + (on ? "1" : "0")) == (on ? "seeding" : "stopped");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Helpers shared by the portal tests: building requests for the in-process portal,
 // talking raw HTTP to a running one, and reading links the way the client does.
 #include "http/HttpMessage.h"
+#include "site/Portal.h"
 #include "web/EscapeText.h"
 #include "web/PrivateLinks.h"
 
@@ -16,9 +17,15 @@ namespace PortalTestKit {
 
 inline const QString Host = QStringLiteral("127.0.0.1:8431");
 
-// A GET request as the server hands it to the portal.
-inline HttpRequest get(const QByteArray &target, const QHash<QByteArray, QByteArray> &headers = {})
+// The test control's token of the portals the tests make (allowTestControl).
+inline const QByteArray AdminToken = "0123456789abcdef0123456789abcdef";
+
+// A GET request as the server hands it to the portal; one of the test control ("/admin/...")
+// carries AdminToken unless the test gives the header itself.
+inline HttpRequest get(const QByteArray &target, QHash<QByteArray, QByteArray> headers = {})
 {
+    if (target.startsWith("/admin/") && !headers.contains(Portal::AdminTokenHeader))
+        headers.insert(Portal::AdminTokenHeader, AdminToken);
     HttpRequest request;
     request.method = "GET";
     request.target = target;

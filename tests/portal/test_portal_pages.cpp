@@ -34,6 +34,7 @@ class TestPortalPages : public QObject
 private slots:
     void initTestCase()
     {
+        m_portal.allowTestControl(AdminToken);
         QString error;
         QVERIFY2(m_portal.open(&error), qPrintable(error));
     }

@@ -24,6 +24,7 @@ public:
         m_process.setArguments(QStringList({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data}) + extra);
         m_process.start();
         port = quint16(QUrl(WaitForOutput(m_process, PortalListening(), 10000, &m_output).captured(1)).port(0));
+        adminToken = PortalAdminToken(m_output);
         return port != 0;
     }
     ~PortalProcess() { EndChild(m_process); }
@@ -38,6 +39,7 @@ public:
     QProcess &process() { return m_process; }
 
     quint16 port = 0;
+    QByteArray adminToken;
 
 private:
     QProcess m_process;
@@ -69,9 +71,12 @@ class TestPortalServer : public QObject
     PortalProcess m_portal;
     const QByteArray m_clip = pattern(300000);
 
+    // A GET of the portal; the test control ("/admin/...") with its token.
     RawReply fetch(const QByteArray &target, const QByteArray &headers = {})
     {
-        return exchange(m_portal.port, getRequest(target, m_portal.port, headers));
+        const QByteArray token = target.startsWith("/admin/")
+            ? QByteArray(PortalAdminHeader) + ": " + m_portal.adminToken + "\r\n" : QByteArray();
+        return exchange(m_portal.port, getRequest(target, m_portal.port, headers + token));
     }
 
     void verifyAlive()
@@ -89,7 +94,30 @@ private slots:
         writeFile(m_data.filePath(QStringLiteral("media/tone-a.ogg")), "ogg");
         writeFile(m_data.filePath(QStringLiteral("secret.txt")), "TOP-SECRET");
         QVERIFY(QFile::link(m_data.filePath(QStringLiteral("secret.txt")), m_data.filePath(QStringLiteral("media/link.mp4"))));
-        QVERIFY(m_portal.start(m_data.path()));
+        QVERIFY(m_portal.start(m_data.path(), {"--test-control"}));
+    }
+
+    // The test control answers only a portal started for it, and only with the token it
+    // printed: a web page in a browser (any Origin) knows no token.
+    void testControlNeedsTheOptionAndItsToken()
+    {
+        QCOMPARE(m_portal.adminToken.size(), 32);
+        const QByteArray right = QByteArray(PortalAdminHeader) + ": " + m_portal.adminToken + "\r\n";
+        const QByteArray wrong = QByteArray(PortalAdminHeader) + ": " + QByteArray(32, '0') + "\r\n";
+        auto ask = [](quint16 port, const QByteArray &headers) {
+            return exchange(port, getRequest("/admin/seeding?on=0", port, headers));
+        };
+        QCOMPARE(ask(m_portal.port, {}).status, 404);
+        QCOMPARE(ask(m_portal.port, wrong).status, 404);
+        QCOMPARE(ask(m_portal.port, "Origin: http://evil.example\r\n").status, 404);
+        QCOMPARE(exchange(m_portal.port, getRequest("/admin/ping", m_portal.port, right)).body, QByteArray("pong"));
+
+        PortalProcess plain;
+        QVERIFY(plain.start(m_data.path()));
+        QVERIFY(plain.adminToken.isEmpty());
+        QVERIFY(!plain.output().contains("admin token"));
+        QCOMPARE(ask(plain.port, right).status, 404);
+        QCOMPARE(exchange(plain.port, getRequest("/admin/ping", plain.port, {})).status, 404);
     }
 
     void rangeRequests_data()

@@ -31,6 +31,7 @@ private slots:
     void init()
     {
         m_portal = std::make_unique<Portal>(m_data.path(), QStringLiteral("3.1"));
+        m_portal->allowTestControl(AdminToken);
         QString error;
         QVERIFY2(m_portal->open(&error), qPrintable(error));
     }

@@ -58,6 +58,7 @@ private slots:
     void viewersLearnOfEachOther()
     {
         Portal portal(m_data.path(), QStringLiteral("3.1"));
+        portal.allowTestControl(AdminToken);
         QCOMPARE(peerPorts(announce(portal, 6001, "&event=started")), QList<quint16>());
         QCOMPARE(peerPorts(announce(portal, 6002, "&event=started")), QList<quint16>({6001}));
         QCOMPARE(peerPorts(announce(portal, 6003)), QList<quint16>({6001, 6002}));
@@ -75,6 +76,7 @@ private slots:
     void viewersAreKeptForTheIntervalsTheTrackerAsks()
     {
         Portal portal(m_data.path(), QStringLiteral("3.1"));
+        portal.allowTestControl(AdminToken);
         portal.setTrackerInterval(1);
         QVERIFY(announce(portal, 6001, "&event=started").contains("8:intervali1e12:min intervali1e"));
         QTest::qWait(2200);
@@ -99,6 +101,7 @@ private slots:
     {
         QFETCH(QByteArray, target);
         Portal portal(m_data.path(), QStringLiteral("3.1"));
+        portal.allowTestControl(AdminToken);
         HttpRequest request = get(target);
         request.peer = QStringLiteral("127.0.0.1");
         const HttpResponse response = portal.handle(request);
@@ -123,6 +126,8 @@ private slots:
         forged.close();
 
         Portal portal(data.path(), QStringLiteral("3.1"));
+
+        portal.allowTestControl(AdminToken);
         QCOMPARE(portal.handle(get("/h.asp?id=103&v=0&v1=1")).body, "%u7B2C02%u96C6$" + address.toUtf8());
         // A damaged address file, and a title of plain http, give the http address.
         QVERIFY(portal.handle(get("/h.asp?id=103&v=0&v1=2")).body.endsWith("$http://127.0.0.1:8431/qvod/t103e03.mp4"));

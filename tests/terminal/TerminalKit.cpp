@@ -93,9 +93,11 @@ SeededPortal::SeededPortal(const QList<QPair<QString, int>> &clips, const QStrin
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(PORTAL_PROGRAM), QStringList{"--port", "0", "--data", m_data.path(), "--quiet",
-                                                                "--terminal", QStringLiteral(TERMINAL_PROGRAM)}
+                                                                "--terminal", QStringLiteral(TERMINAL_PROGRAM), "--test-control"}
                                                         + options);
-    m_baseUrl = WaitForOutput(m_process, PortalListening(), 10000).captured(1);
+    QByteArray output;
+    m_baseUrl = WaitForOutput(m_process, PortalListening(), 10000, &output).captured(1);
+    m_adminToken = PortalAdminToken(output);
 }
 
 SeededPortal::~SeededPortal()
@@ -137,7 +139,9 @@ bool SeededPortal::waitForSeeder(int timeoutMs) const
 
 QByteArray SeededPortal::get(const QString &path) const
 {
-    return RawGet(m_baseUrl + path).body;
+    const QByteArray token = path.startsWith(QStringLiteral("admin/"))
+        ? QByteArray(PortalAdminHeader) + ": " + m_adminToken + "\r\n" : QByteArray();
+    return RawGet(m_baseUrl + path, token).body;
 }
 
 RawReply RawGet(const QString &url, const QByteArray &extraHeaders, const QByteArray &host)

@@ -58,13 +58,14 @@ public:
     QString address(const QString &clip) const;
     // Waits until the portal's own seeder announced every clip.
     bool waitForSeeder(int timeoutMs = 10000) const;
-    // GET of a portal address ("" on failure).
+    // GET of a portal address ("" on failure); "admin/..." carries the test control's token.
     QByteArray get(const QString &path) const;
 
 private:
     QTemporaryDir m_data;
     QProcess m_process;
     QString m_baseUrl;
+    QByteArray m_adminToken;
     QStringList m_clips;
 };
 
