@@ -9,8 +9,8 @@ bool IsLoopbackHost(const QString &host, quint16 port)
     if (colon > close) {
         portText = name.mid(colon + 1);
         name.truncate(colon);
-        bool numeric = false;
-        if (portText.toUInt(&numeric) != port || !numeric)
+        // Exactly the port as written by a client: decimal digits without sign or padding.
+        if (portText != QString::number(port))
             return false;
     }
     return name == u"127.0.0.1" || name == u"localhost" || name == u"[::1]";

@@ -119,6 +119,12 @@ private slots:
         QTest::newRow("other loopback address") << "127.0.0.2:8431" << false;
         QTest::newRow("port twice") << "127.0.0.1:8431:8431" << false;
         QTest::newRow("missing") << "" << false;
+        // The port is the number as a client writes it: decimal digits, no sign, no padding.
+        QTest::newRow("port with a plus sign") << "127.0.0.1:+8431" << false;
+        QTest::newRow("port with a leading zero") << "127.0.0.1:08431" << false;
+        QTest::newRow("port with a space") << "127.0.0.1: 8431" << false;
+        QTest::newRow("port with trailing space inside") << "localhost:8431 x" << false;
+        QTest::newRow("port past 65535 that wraps") << "127.0.0.1:73967" << false;
     }
     void hostCheck()
     {
