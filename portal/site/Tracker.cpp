@@ -50,13 +50,23 @@ HttpResponse Tracker::announce(const QByteArray &query, const QString &peerAddre
     qToBigEndian<quint32>(address, compact.data());
     qToBigEndian<quint16>(quint16(port), compact.data() + 4);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QHash<QByteArray, Peer> &swarm = m_swarms[infoHash];
-    // Viewers that stopped announcing have gone.
-    for (auto it = swarm.begin(); it != swarm.end();)
-        it = now - it->seenMs > keepSeconds() * 1000LL ? swarm.erase(it) : std::next(it);
-    if (QueryValue(query, "event") == "stopped") {
-        swarm.remove(compact);
+    sweep(now);
+    const bool stopped = QueryValue(query, "event") == "stopped";
+    if (!m_swarms.contains(infoHash) && (stopped || m_swarms.size() >= MaxSwarms))
+        return stopped ? trackerReply(bencoded("peers") + bencoded({})) : failure("too many media");
+    Swarm &swarm = m_swarms[infoHash];
+    forgetSilent(swarm, now);
+    if (stopped) {
+        m_peers -= swarm.remove(compact) ? 1 : 0;
     } else {
+        if (!swarm.contains(compact)) {
+            if (swarm.size() >= MaxPeersPerSwarm || m_peers >= MaxPeers) {
+                if (swarm.isEmpty())
+                    m_swarms.remove(infoHash);
+                return failure("too many viewers");
+            }
+            ++m_peers;
+        }
         Peer &peer = swarm[compact];
         peer.compact = compact;
         peer.seed = QueryValue(query, "left") == "0";
@@ -78,6 +88,26 @@ HttpResponse Tracker::announce(const QByteArray &query, const QString &peerAddre
                         + bencoded("interval") + 'i' + QByteArray::number(m_intervalSeconds) + 'e'
                         + bencoded("min interval") + 'i' + QByteArray::number(std::max(1, m_intervalSeconds / 6)) + 'e'
                         + bencoded("peers") + bencoded(peers));
+}
+
+void Tracker::forgetSilent(Swarm &swarm, qint64 now)
+{
+    for (auto it = swarm.begin(); it != swarm.end();) {
+        const bool silent = now - it->seenMs > keepSeconds() * 1000LL;
+        m_peers -= silent ? 1 : 0;
+        it = silent ? swarm.erase(it) : std::next(it);
+    }
+}
+
+void Tracker::sweep(qint64 now)
+{
+    if (now - m_sweptMs < 1000)
+        return;
+    m_sweptMs = now;
+    for (auto it = m_swarms.begin(); it != m_swarms.end();) {
+        forgetSilent(*it, now);
+        it = it->isEmpty() ? m_swarms.erase(it) : std::next(it);
+    }
 }
 
 QByteArray Tracker::describe() const

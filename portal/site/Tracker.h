@@ -6,7 +6,9 @@
 
 // The portal's BitTorrent tracker ("announce"): remembers who holds which media and
 // answers each viewer with the others, as compact peer lists (4 address bytes, 2 port bytes).
-// Viewers on the same address (this machine) are told apart by their port.
+// Viewers on the same address (this machine) are told apart by their port. Viewers that went
+// silent, and media nobody announces any more, are forgotten; past its caps it refuses new
+// media and new viewers rather than grow.
 class Tracker
 {
 public:
@@ -25,6 +27,10 @@ public:
     // A viewer silent for this long has gone: three intervals, so that one late or lost
     // announce never drops a viewer that is still there.
     int keepSeconds() const { return 3 * m_intervalSeconds; }
+    // The most media, viewers of one media and viewers in all it keeps (a few MiB).
+    static constexpr int MaxSwarms = 5000;
+    static constexpr int MaxPeersPerSwarm = 500;
+    static constexpr int MaxPeers = 20000;
 
 private:
     struct Peer
@@ -33,6 +39,14 @@ private:
         bool seed = false;
         qint64 seenMs = 0;
     };
+    using Swarm = QHash<QByteArray, Peer>;
+    // Drops the silent viewers of a swarm.
+    void forgetSilent(Swarm &swarm, qint64 now);
+    // Drops the silent viewers of every swarm and the swarms left empty, at most once a second.
+    void sweep(qint64 now);
+
     int m_intervalSeconds;
-    QHash<QByteArray, QHash<QByteArray, Peer>> m_swarms; // info-hash (20 bytes) -> peers by compact form
+    QHash<QByteArray, Swarm> m_swarms; // info-hash (20 bytes) -> peers by compact form
+    qint64 m_sweptMs = 0;
+    int m_peers = 0;   // viewers in all swarms
 };

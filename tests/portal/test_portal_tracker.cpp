@@ -3,6 +3,7 @@
 // announces refused; "qvod://" addresses offered once the media script made them.
 #include "PortalTestKit.h"
 #include "site/Portal.h"
+#include "site/Tracker.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,42 @@ private slots:
         QVERIFY(!portal.handle(get("/admin/peers")).body.contains(Hash.toHex()));
     }
 
+    // A flood of random announces: media nobody announces any more and silent viewers are
+    // forgotten, and past its caps the tracker refuses new media and viewers instead of growing.
+    void trackerForgetsAndStaysWithinItsCaps()
+    {
+        auto announceTo = [](Tracker &tracker, quint32 media, quint16 port) {
+            QByteArray hash(20, '\0');
+            qToBigEndian(media, hash.data());
+            return tracker.announce("info_hash=" + hash.toPercentEncoding() + "&port=" + QByteArray::number(port)
+                                        + "&left=100&compact=1",
+                                    QStringLiteral("127.0.0.1"));
+        };
+        auto refused = [](const HttpResponse &reply) { return reply.body.startsWith("d14:failure reason"); };
+
+        Tracker tracker(1);   // a viewer is kept for 3 s
+        QVERIFY(!refused(announceTo(tracker, 1, 7001)));
+        QVERIFY(tracker.describe().contains("\"00000001"));
+        QTest::qWait(tracker.keepSeconds() * 1000 + 1100);
+        QVERIFY(!refused(announceTo(tracker, 2, 7001)));
+        QVERIFY2(!tracker.describe().contains("\"00000001"), tracker.describe().constData());
+
+        Tracker flooded;
+        for (quint32 media = 0; media < Tracker::MaxSwarms; ++media)
+            QVERIFY(!refused(announceTo(flooded, media, 7001)));
+        QVERIFY(refused(announceTo(flooded, Tracker::MaxSwarms, 7001)));
+        QVERIFY(!refused(announceTo(flooded, 0, 7001)));   // a known media goes on
+        for (quint16 port = 7002; port < 7001 + Tracker::MaxPeersPerSwarm; ++port)
+            QVERIFY(!refused(announceTo(flooded, 1, port)));
+        QVERIFY(refused(announceTo(flooded, 1, 7001 + Tracker::MaxPeersPerSwarm)));
+        int taken = Tracker::MaxSwarms + Tracker::MaxPeersPerSwarm - 1;
+        for (quint32 media = 2; taken < Tracker::MaxPeers; ++media)
+            for (quint16 port = 7002; port < 7001 + Tracker::MaxPeersPerSwarm && taken < Tracker::MaxPeers; ++port, ++taken)
+                QVERIFY(!refused(announceTo(flooded, media, port)));
+        QVERIFY(refused(announceTo(flooded, 3000, 9000)));
+        QVERIFY(flooded.describe().size() < Tracker::MaxSwarms * 64);   // one short entry per media
+    }
+
     // Peer-to-peer titles offer the address the media script wrote; without it, plain http.
     void peerToPeerEpisodesCarryTheirAddress()
     {
@@ -126,7 +163,6 @@ private slots:
         forged.close();
 
         Portal portal(data.path(), QStringLiteral("3.1"));
-
         portal.allowTestControl(AdminToken);
         QCOMPARE(portal.handle(get("/h.asp?id=103&v=0&v1=1")).body, "%u7B2C02%u96C6$" + address.toUtf8());
         // A damaged address file, and a title of plain http, give the http address.
