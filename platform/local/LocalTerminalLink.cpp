@@ -43,6 +43,9 @@ public:
         connect(&m_socket, &QLocalSocket::connected, this, [this] { m_socket.write(m_frame); });
         connect(&m_socket, &QLocalSocket::readyRead, this, &PendingQuestion::read);
         connect(&m_socket, &QLocalSocket::errorOccurred, this, [this](QLocalSocket::LocalSocketError error) {
+            read();   // an answer may have come just before the terminal hung up
+            if (m_finished)
+                return;
             // Nobody listens, or the terminal hung up without an answer: no terminal to wait for.
             const bool absent = error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
                                 || error == QLocalSocket::PeerClosedError;

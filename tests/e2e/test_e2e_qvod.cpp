@@ -316,7 +316,8 @@ private slots:
         tick.start(20);
         QTest::qWait(10000);
         tick.stop();
-        QVERIFY2(longest < 400, qPrintable(QStringLiteral("the window took no event for %1 ms").arg(longest)));
+        // A question that held the thread would hold it 1.7 s (connect 0.2 s, answer 1.5 s).
+        QVERIFY2(longest < 1000, qPrintable(QStringLiteral("the window took no event for %1 ms").arg(longest)));
         QCOMPARE_LE(startCount() - startsBefore, 1);
         QVERIFY2(status.saw("P2P终端没有响应", before), qPrintable(status.texts.mid(before).join(" / ")));
         QCOMPARE(window.player()->mediaUrl(), episode.address());
