@@ -46,11 +46,18 @@ void HttpServer::acceptConnections()
     }
 }
 
+QString HttpServer::senderOf(const HttpConnection *connection)
+{
+    // Anyone on this machine may send from any 127.x.y.z: all of loopback is one sender.
+    const QHostAddress peer(connection->peer());
+    return peer.isLoopback() ? QStringLiteral("loopback") : connection->peer();
+}
+
 void HttpServer::headStarted(HttpConnection *connection)
 {
-    // One address cannot hold every connection with heads it never finishes: its oldest
+    // One sender cannot hold every connection with heads it never finishes: its oldest
     // unfinished one makes room, so the others (and its own new ones) are still served.
-    QList<HttpConnection *> &waiting = m_waitingHeads[connection->peer()];
+    QList<HttpConnection *> &waiting = m_waitingHeads[senderOf(connection)];
     HttpConnection *oldest = waiting.size() >= HttpLimits::MaxWaitingHeadsPerPeer ? waiting.takeFirst() : nullptr;
     waiting.append(connection);
     if (oldest)
@@ -59,7 +66,7 @@ void HttpServer::headStarted(HttpConnection *connection)
 
 void HttpServer::headDone(HttpConnection *connection)
 {
-    const auto found = m_waitingHeads.find(connection->peer());
+    const auto found = m_waitingHeads.find(senderOf(connection));
     if (found == m_waitingHeads.end())
         return;
     found->removeOne(connection);

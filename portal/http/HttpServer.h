@@ -49,7 +49,10 @@ private:
     int m_open = 0;
     int m_idleTimeoutMs;
     int m_headTimeoutMs;
-    QHash<QString, QList<HttpConnection *>> m_waitingHeads;   // per address, oldest first
+    // The sender a connection counts for: its address, or all of loopback as one.
+    static QString senderOf(const HttpConnection *connection);
+
+    QHash<QString, QList<HttpConnection *>> m_waitingHeads;   // per sender, oldest first
 
     friend class HttpConnection;
 };

@@ -119,14 +119,22 @@ private slots:
     }
 
     // One address holding as many half-sent requests as the server takes does not lock
-    // others out, nor its own next request: its oldest unfinished ones make room.
+    // others out, nor its own next request: its oldest unfinished ones make room. All of
+    // loopback counts as one address (anyone on the machine may send from 127.0.0.2).
+    void halfSentRequestsOfOneAddressLockNobodyOut_data()
+    {
+        QTest::addColumn<int>("addresses");
+        QTest::newRow("from 127.0.0.1") << 1;
+        QTest::newRow("from 127.0.0.1 to 127.0.0.4") << 4;
+    }
     void halfSentRequestsOfOneAddressLockNobodyOut()
     {
+        QFETCH(int, addresses);
         m_server->setIdleTimeout(15000);
         m_server->setHeadTimeout(15000);
         std::vector<std::unique_ptr<Client>> halfSent;
         for (int i = 0; i < HttpLimits::MaxConnections; ++i) {
-            halfSent.push_back(std::make_unique<Client>(m_server->port()));
+            halfSent.push_back(std::make_unique<Client>(m_server->port(), QStringLiteral("127.0.0.%1").arg(1 + i % addresses)));
             halfSent.back()->socket.write("GET /never-finished HTTP/1.1\r\nHost: 127.0.0.1\r\n");
             QTest::qWait(2);
         }
