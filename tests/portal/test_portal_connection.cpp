@@ -91,10 +91,11 @@ private slots:
     {
         m_server->setIdleTimeout(10000); // the held connections stay open while the test looks
         m_server->setHeadTimeout(10000);
+        m_delayMs = 5000;                // whole requests whose answers take their time
         std::vector<std::unique_ptr<Client>> clients;
-        // From many addresses, fewer from each than one address may hold unfinished.
         for (int i = 0; i < HttpLimits::MaxConnections + 5; ++i) {
-            clients.push_back(std::make_unique<Client>(m_server->port(), QString("127.0.0.%1").arg(2 + i / 16)));
+            clients.push_back(std::make_unique<Client>(m_server->port()));
+            clients.back()->socket.write(getRequest("/held", m_server->port()));
             QTest::qWait(2); // one at a time, so that the kernel's accept queue never overflows
         }
         auto closedCount = [&clients] {
@@ -108,10 +109,8 @@ private slots:
         QCOMPARE(closedCount(), 5);
         // Once the held connections are answered and gone, new clients are served again.
         for (auto &client : clients)
-            if (client->socket.state() == QAbstractSocket::ConnectedState)
-                client->socket.write(getRequest("/", m_server->port()));
-        for (auto &client : clients)
-            QVERIFY(client->closedWithin(5000));
+            QVERIFY(client->closedWithin(10000));
+        m_delayMs = 0;
         Client later(m_server->port());
         later.socket.write(getRequest("/again", m_server->port()));
         QVERIFY(later.closedWithin(5000));
