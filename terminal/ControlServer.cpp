@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocalSocket>
 #include <QTimer>
 #include <memory>
@@ -18,8 +19,8 @@ QJsonObject refusal(const QString &reason)
 }
 }
 
-ControlServer::ControlServer(TorrentEngine *engine, StreamServer *streams, QObject *parent)
-    : QObject(parent), m_engine(engine), m_streams(streams)
+ControlServer::ControlServer(TorrentEngine *engine, StreamServer *streams, int maxMedia, QObject *parent)
+    : QObject(parent), m_engine(engine), m_streams(streams), m_maxMedia(maxMedia)
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &ControlServer::acceptConnections);
@@ -71,14 +72,8 @@ QJsonObject ControlServer::answer(const QJsonObject &request)
         return {{"ok", true}, {"pid", int(QCoreApplication::applicationPid())}, {"version", QStringLiteral("3.1")}};
     if (command == QLatin1String("quit"))
         return {{"ok", true}};
-    if (command == QLatin1String("files")) {
-        QJsonArray files;
-        for (const MediaEntry *entry : m_engine->entries())
-            files.append(QJsonObject{{"address", entry->address.text},
-                                     {"path", entry->path},
-                                     {"progress", m_engine->facts(entry).progress}});
-        return {{"ok", true}, {"files", files}};
-    }
+    if (command == QLatin1String("files"))
+        return filesFrom(request.value("from").toInt());
     if (command != QLatin1String("add") && command != QLatin1String("status") && command != QLatin1String("remove"))
         return refusal(QStringLiteral("unknown command"));
 
@@ -89,6 +84,8 @@ QJsonObject ControlServer::answer(const QJsonObject &request)
         const QString mode = request.value("mode").toString(QStringLiteral("play"));
         if (mode != QLatin1String("play") && mode != QLatin1String("preload"))
             return refusal(QStringLiteral("mode must be play or preload"));
+        if (!m_engine->find(address.infoHash) && m_engine->entries().size() >= m_maxMedia)
+            return refusal(QStringLiteral("the terminal holds %1 media already: remove some first").arg(m_maxMedia));
         const MediaEntry *entry = m_engine->add(address, mode == QLatin1String("play"));
         return {{"ok", true}, {"stream", m_streams->urlFor(address.infoHash)}, {"path", entry->path}};
     }
@@ -110,4 +107,31 @@ QJsonObject ControlServer::answer(const QJsonObject &request)
             {"uploaded", double(facts.uploaded)},
             {"hashFailures", facts.hashFailures},
             {"problem", facts.error}};
+}
+
+QJsonObject ControlServer::filesFrom(int from)
+{
+    // As many as fit in one frame, from `from` on; "next" says where the following page starts.
+    const QList<MediaEntry *> entries = m_engine->entries();
+    constexpr qsizetype Room = TerminalProtocol::MaxFrameBytes - 256;   // the reply's own fields
+    QJsonArray files;
+    qsizetype used = 0;
+    int next = qMax(0, from);
+    for (; next < entries.size(); ++next) {
+        const MediaEntry *entry = entries.at(next);
+        const QJsonObject file{{"address", entry->address.text}, {"path", entry->path},
+                               {"progress", m_engine->facts(entry).progress}};
+        const qsizetype size = QJsonDocument(file).toJson(QJsonDocument::Compact).size() + 1;
+        if (used + size > Room) {
+            if (files.isEmpty())
+                continue;   // one that fits no frame at all is left out, not repeated forever
+            break;
+        }
+        used += size;
+        files.append(file);
+    }
+    QJsonObject reply{{"ok", true}, {"files", files}};
+    if (next < entries.size())
+        reply.insert("next", next);
+    return reply;
 }

@@ -9,7 +9,8 @@ class StreamServer;
 class TorrentEngine;
 
 // The terminal's user-only control socket: framed JSON requests from the client
-// (ping, add, status, remove, files, quit), answered in order on each connection. A
+// (ping, add, status, remove, files, quit), answered in order on each connection; "files"
+// comes in pages that each fit a frame (ask again "from" the "next" it gives). A
 // connection silent for a few seconds is closed, and a socket lost to running out of
 // descriptors comes back once they are free.
 class ControlServer : public QObject
@@ -18,8 +19,10 @@ class ControlServer : public QObject
 public:
     // How long a connection may stay silent before it is closed.
     static constexpr int IdleTimeoutMs = 5000;
+    // The most media the terminal holds unless told otherwise; an add past it is refused with the reason.
+    static constexpr int DefaultMaxMedia = 1000;
 
-    ControlServer(TorrentEngine *engine, StreamServer *streams, QObject *parent = nullptr);
+    ControlServer(TorrentEngine *engine, StreamServer *streams, int maxMedia = DefaultMaxMedia, QObject *parent = nullptr);
     ~ControlServer() override;
 
     // Listens at `path`, replacing a dead socket left there.
@@ -33,9 +36,12 @@ signals:
 
 private:
     void acceptConnections();
+    // The "files" reply: one frame's worth of media from index `from` on, and where the next page starts.
+    QJsonObject filesFrom(int from);
 
     TorrentEngine *m_engine;
     StreamServer *m_streams;
+    int m_maxMedia;
     QLocalServer m_server;
     std::unique_ptr<KeepListening> m_listening;
 };

@@ -76,8 +76,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption trustFiles("trust-files", "Seeding mode: start seeding without reading the files through first.");
     const QCommandLineOption makeTorrent("make-torrent", "Write FILE.torrent (v1 only) and print FILE's qvod:// address.", "FILE");
     const QCommandLineOption pieceSize("piece-size", "Piece size in bytes for --make-torrent (0: by size).", "BYTES", "0");
+    const QCommandLineOption maxMedia("max-media", "Hold at most N media; a further add is refused.", "N",
+                                      QString::number(ControlServer::DefaultMaxMedia));
     parser.addOptions({downloadDir, stateDir, tracker, socketPath, noDht, noLsd, noPex, listenPort, maxDownload, maxUpload, loopbackOnly, seedDir,
-                       trustFiles, makeTorrent, pieceSize});
+                       trustFiles, makeTorrent, pieceSize, maxMedia});
     parser.process(app);
     QTextStream out(stdout);
 
@@ -142,7 +144,7 @@ int main(int argc, char *argv[])
     StreamServer streams(&engine);
     if (!streams.listen())
         return fail(QStringLiteral("no loopback port for the stream server"));
-    ControlServer control(&engine, &streams);
+    ControlServer control(&engine, &streams, qMax(1, parser.value(maxMedia).toInt()));
     if (!control.listen(path, &error))
         return fail(path + QStringLiteral(": ") + error);
     QObject::connect(&control, &ControlServer::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);

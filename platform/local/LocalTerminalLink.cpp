@@ -184,16 +184,25 @@ bool LocalTerminalLink::remove(const QString &address, bool deleteFile)
 
 QList<TerminalFile> LocalTerminalLink::files(bool *answered)
 {
-    const QJsonObject answer = request({{"cmd", "files"}});
-    if (answered)
-        *answered = succeeded(answer);
+    // The terminal answers a page at a time; each names where the next one starts.
     QList<TerminalFile> files;
-    for (const QJsonValue &value : answer.value(QStringLiteral("files")).toArray()) {
-        const QJsonObject file = value.toObject();
-        files << TerminalFile{file.value(QStringLiteral("address")).toString(), file.value(QStringLiteral("path")).toString(),
-                              file.value(QStringLiteral("progress")).toInt()};
+    int from = 0;
+    for (;;) {
+        const QJsonObject answer = request({{"cmd", "files"}, {"from", from}});
+        if (answered)
+            *answered = succeeded(answer);
+        if (!succeeded(answer))
+            return {};
+        for (const QJsonValue &value : answer.value(QStringLiteral("files")).toArray()) {
+            const QJsonObject file = value.toObject();
+            files << TerminalFile{file.value(QStringLiteral("address")).toString(),
+                                  file.value(QStringLiteral("path")).toString(), file.value(QStringLiteral("progress")).toInt()};
+        }
+        const int next = answer.value(QStringLiteral("next")).toInt(-1);
+        if (next <= from)
+            return files;
+        from = next;
     }
-    return files;
 }
 
 bool LocalTerminalLink::quit()

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
+#include <QSet>
 #include <QFile>
 #include <QTcpSocket>
 #include <QUrl>
@@ -224,6 +225,43 @@ private slots:
         char byte;
         QTRY_COMPARE_WITH_TIMEOUT(::recv(idle.front(), &byte, 1, MSG_DONTWAIT), ssize_t(0), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(terminal.call({{"cmd", "ping"}}).value("ok").toBool(), 5000);
+    }
+
+    // As many media as the terminal takes (40 here), with long names: "files" answers in pages
+    // that each fit a frame and together name every media once; one more media is refused
+    // with the reason.
+    void manyMediaArePagedAndCapped()
+    {
+        constexpr int Held = 40;
+        TerminalProcess terminal{QString(), {"--max-media", QString::number(Held)}};
+        QVERIFY(terminal.isReady());
+        const QString longName = QString(3000, u'n');   // 40 of them fill two frames
+        auto address = [&longName](int i) {
+            return QStringLiteral("qvod://1000|%1|%2-%3.mp4|").arg(i, 40, 16, QChar(u'0')).arg(longName).arg(i);
+        };
+        for (int i = 0; i < Held; ++i)
+            QVERIFY2(terminal.add(address(i), "preload").value("ok").toBool(), qPrintable(QString::number(i)));
+        const QJsonObject refused = terminal.add(address(Held), "preload");
+        QVERIFY(!refused.value("ok").toBool());
+        QVERIFY2(refused.value("error").toString().contains("remove some first"), qPrintable(refused.value("error").toString()));
+        QVERIFY(terminal.add(address(7), "play").value("ok").toBool());   // one it holds is still taken
+
+        QSet<QString> listed;
+        int pages = 0;
+        for (int from = 0; from >= 0; ++pages) {
+            const QJsonObject page = terminal.call({{"cmd", "files"}, {"from", from}});
+            QVERIFY(page.value("ok").toBool());
+            for (const QJsonValue &file : page.value("files").toArray()) {
+                const QString held = file.toObject().value("address").toString();
+                QVERIFY2(!listed.contains(held), qPrintable(held));   // once only
+                listed.insert(held);
+            }
+            const int next = page.value("next").toInt(-1);
+            QVERIFY(next < 0 || next > from);
+            from = next;
+        }
+        QCOMPARE(listed.size(), Held);
+        QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
     }
 
     void sizeThatDoesNotMatchFails()
