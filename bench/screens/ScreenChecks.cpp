@@ -101,6 +101,9 @@ void ScreenChecks::fail(const QString &line)
 
 void ScreenChecks::shoot(const QString &folder, const QString &name, QWidget *window, const QList<QWidget *> &texts)
 {
+    // Paint now what a change asked for: on a busy machine the queued paint may not have
+    // reached the display yet, and the shot would show the window as it was before.
+    window->repaint();
     QScreen *screen = window->screen();
     const QRect frame = window->frameGeometry();
     const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
