@@ -56,7 +56,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption trackerInterval(QStringLiteral("tracker-interval"),
                                              QStringLiteral("Seconds between the announces the tracker asks for."),
                                              QStringLiteral("seconds"), QString::number(Tracker::DefaultIntervalSeconds));
-    options.addOptions({port, data, version, control, testControl, quiet, logFile, strict, mediaList, terminal, noSeeding, trackerInterval});
+    const QCommandLineOption seedUpload(QStringLiteral("seed-upload"),
+                                        QStringLiteral("Cap the seeder's upload at KB kilobytes per second (0: no cap)."),
+                                        QStringLiteral("KB"), QStringLiteral("0"));
+    options.addOptions({port, data, version, control, testControl, quiet, logFile, strict, mediaList, terminal, noSeeding, trackerInterval,
+                        seedUpload});
     options.process(app);
 
     if (options.isSet(mediaList)) {
@@ -109,6 +113,7 @@ int main(int argc, char *argv[])
     }
     const QString trackerUrl = QStringLiteral("http://127.0.0.1:%1/announce").arg(server.port());
     Seeder seeder(options.value(terminal), QDir(dataFolder).filePath(QStringLiteral("media")));
+    seeder.setUploadLimit(options.value(seedUpload).toInt());
     portal.setSeeder(&seeder, trackerUrl);
     if (!options.isSet(noSeeding) && !seeder.start(trackerUrl))
         err << "zorbidud-portal: not seeding: no terminal program at " << options.value(terminal) << Qt::endl;

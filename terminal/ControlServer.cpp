@@ -81,6 +81,8 @@ QJsonObject ControlServer::answer(const QJsonObject &request)
     if (!address.valid)
         return refusal(address.error);
     if (command == QLatin1String("add")) {
+        if (!m_streams)
+            return refusal(QStringLiteral("a seeding terminal takes no media"));
         const QString mode = request.value("mode").toString(QStringLiteral("play"));
         if (mode != QLatin1String("play") && mode != QLatin1String("preload"))
             return refusal(QStringLiteral("mode must be play or preload"));
@@ -93,7 +95,7 @@ QJsonObject ControlServer::answer(const QJsonObject &request)
         m_engine->remove(address.infoHash, request.value("deleteFile").toBool());
         return {{"ok", true}};
     }
-    const MediaEntry *entry = m_engine->find(address.infoHash);
+    MediaEntry *entry = m_engine->find(address.infoHash);
     if (!entry)
         return refusal(QStringLiteral("not added"));
     const MediaFacts facts = m_engine->facts(entry);
@@ -105,6 +107,7 @@ QJsonObject ControlServer::answer(const QJsonObject &request)
             {"waiting", facts.waiting},
             {"downloaded", double(facts.downloaded)},
             {"uploaded", double(facts.uploaded)},
+            {"fromSeeders", double(facts.fromSeeders)},
             {"hashFailures", facts.hashFailures},
             {"problem", facts.error}};
 }
@@ -118,7 +121,7 @@ QJsonObject ControlServer::filesFrom(int from)
     qsizetype used = 0;
     int next = qMax(0, from);
     for (; next < entries.size(); ++next) {
-        const MediaEntry *entry = entries.at(next);
+        MediaEntry *entry = entries.at(next);
         const QJsonObject file{{"address", entry->address.text}, {"path", entry->path},
                                {"progress", m_engine->facts(entry).progress}};
         const qsizetype size = QJsonDocument(file).toJson(QJsonDocument::Compact).size() + 1;

@@ -22,6 +22,7 @@ public:
     // The most media the terminal holds unless told otherwise; an add past it is refused with the reason.
     static constexpr int DefaultMaxMedia = 1000;
 
+    // `streams` null: a seeding terminal, which takes no media to stream.
     ControlServer(TorrentEngine *engine, StreamServer *streams, int maxMedia = DefaultMaxMedia, QObject *parent = nullptr);
     ~ControlServer() override;
 

@@ -11,7 +11,6 @@
 namespace {
 // The player sends its request at once; a connection without one soon is closed.
 constexpr int HeadTimeoutMs = 2000;
-constexpr int WaitRetryMs = 500;
 constexpr qint64 Chunk = 64 * 1024;
 constexpr qint64 SendBuffer = 512 * 1024;
 
@@ -45,12 +44,7 @@ StreamConnection::StreamConnection(QTcpSocket *socket, StreamServer *server)
     connect(m_socket, &QTcpSocket::readyRead, this, &StreamConnection::readHead);
     connect(m_socket, &QTcpSocket::disconnected, this, &StreamConnection::finish);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &StreamConnection::pump);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_streaming)
-            pump();
-        else
-            finish();
-    });
+    connect(&m_timer, &QTimer::timeout, this, &StreamConnection::finish);
     m_timer.start(HeadTimeoutMs);
 }
 
@@ -124,6 +118,7 @@ void StreamConnection::readHead()
         m_socket->disconnectFromHost();
         return;
     }
+    qInfo().noquote() << m_infoHash << "streamed from byte" << range.first;
     m_offset = range.first;
     m_last = range.last;
     m_streaming = true;
@@ -135,6 +130,7 @@ void StreamConnection::readHead()
 void StreamConnection::answerError(int status, const QByteArray &extraHeader)
 {
     disconnect(m_socket, &QTcpSocket::readyRead, this, &StreamConnection::readHead);
+    qInfo().noquote() << "stream request refused:" << status;
     const QByteArray code = QByteArray::number(status);
     m_socket->write("HTTP/1.1 " + code + " Error\r\nContent-Type: text/plain\r\nContent-Length: "
                     + QByteArray::number(code.size()) + "\r\n" + extraHeader + "Connection: close\r\n\r\n" + code);
@@ -153,20 +149,19 @@ void StreamConnection::pump()
         return;
     TorrentEngine *engine = m_server->engine();
     MediaEntry *media = entry();
-    if (!media) { // the media was removed: the player gets no more of it
+    if (!media || !media->failure.isEmpty()) { // the media was removed or failed: the player gets no more of it
         m_socket->abort();
         return finish();
     }
     while (m_offset <= m_last && m_socket->bytesToWrite() < SendBuffer) {
         const qint64 ready = engine->readableUntil(media, m_offset);
         if (ready <= m_offset) {
+            // The engine says when the piece arrives (or the media goes): no polling meanwhile.
             engine->hurry(media, m_offset);
             setWaiting(true);
-            m_timer.start(WaitRetryMs);
             return;
         }
         setWaiting(false);
-        m_timer.stop();
         if (!m_file.isOpen()) {
             m_file.setFileName(media->path);
             if (!m_file.open(QIODevice::ReadOnly)) {

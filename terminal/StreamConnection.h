@@ -39,5 +39,5 @@ private:
     qint64 m_last = -1;
     bool m_streaming = false;
     bool m_waiting = false;
-    QTimer m_timer;           // time allowed for the request, retry while waiting
+    QTimer m_timer;           // time allowed for the request
 };

@@ -3,6 +3,7 @@
 #include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/ip_filter.hpp>
+#include <libtorrent/peer_info.hpp>
 #include <libtorrent/settings_pack.hpp>
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/torrent_status.hpp>
@@ -16,9 +17,16 @@
 namespace {
 // Which names of the download folder the terminal gave, kept apart from the player's own list.
 const QString NamesListFile = QStringLiteral(".zorbidud-terminal-names.json");
-// How far ahead of a read the pieces get deadlines.
-constexpr qint64 HurryBytes = 1024 * 1024;
-constexpr int HurryMinPieces = 4;
+// How far ahead of a read the pieces get deadlines: seconds of the player's reading.
+constexpr double HurrySeconds = 4;
+constexpr int HurryMinPieces = 2;
+// The read rate the deadlines are timed by until the player's own is known (2 Mbit/s media).
+constexpr double StartRate = 256 * 1024;
+// The deadline of the piece a read waits for.
+constexpr int FirstDeadlineMs = 200;
+// The start of the peer id of the portal's seeders (seeding mode) and of the viewers' terminals.
+constexpr char SeederFingerprint[] = "-ZS0310-";
+constexpr char ViewerFingerprint[] = "-ZB0310-";
 // How often the resume data of changed media is written (what a crash may lose at most).
 constexpr int SaveEveryMs = 2000;
 
@@ -61,6 +69,13 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
     if (tracker.isValid() && isLoopbackHost(tracker.host()) && !tracker.path().startsWith(QLatin1String("/announce")))
         pack.set_bool(lt::settings_pack::ssrf_mitigation, false);
     pack.set_int(lt::settings_pack::stop_tracker_timeout, 1);
+    // Measured with the swarm benchmark (bench/swarm, see the README): a peer that offers a
+    // newcomer random "allowed fast" pieces while it waits to be unchoked fills the newcomer's
+    // first second with pieces its player does not need; and a terminal never keeps a viewer
+    // waiting for a choking round (up to 15 s) to be sent anything: every peer is unchoked,
+    // the upload cap is shared among them.
+    pack.set_int(lt::settings_pack::allowed_fast_set_size, 0);
+    pack.set_int(lt::settings_pack::unchoke_slots_limit, -1);
     // Announce as often as the tracker asks (libtorrent's own floor is 5 minutes): a tracker
     // forgets a viewer that stays silent for a few of its intervals, and two viewers that
     // are both forgotten never meet.
@@ -71,9 +86,14 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
     // A media waits in upload mode until its metadata has been checked (see checkMetadata);
     // its seed must not drop it as redundant meanwhile.
     pack.set_bool(lt::settings_pack::close_redundant_connections, false);
+    // Rate limits hand out their quota at every tick of the session: ticks of 100 ms instead of
+    // 500 keep each message of a capped peer (handshake, metadata, requests) from waiting for one.
+    if (settings.maxDownloadKB > 0 || settings.maxUploadKB > 0)
+        pack.set_int(lt::settings_pack::tick_interval, 100);
     pack.set_int(lt::settings_pack::download_rate_limit, settings.maxDownloadKB * 1024);
     pack.set_int(lt::settings_pack::upload_rate_limit, settings.maxUploadKB * 1024);
     pack.set_str(lt::settings_pack::user_agent, "zorbidud-terminal/3.1");
+    pack.set_str(lt::settings_pack::peer_fingerprint, settings.seeder ? SeederFingerprint : ViewerFingerprint);
     return pack;
 }
 }
@@ -81,6 +101,7 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
 TorrentEngine::TorrentEngine(const EngineSettings &settings, QObject *parent)
     : QObject(parent), m_settings(settings), m_names(settings.downloadDir, NamesListFile), m_resume(settings.stateDir)
 {
+    m_clock.start();
     m_saveTimer.setInterval(SaveEveryMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &TorrentEngine::saveChangedMedia);
 }
@@ -144,6 +165,8 @@ MediaEntry *TorrentEngine::add(const QvodAddress &address, bool play)
     MediaEntry *entry = addMedia(address, play, lt::add_torrent_params());
     if (entry->handle.is_valid())
         entry->handle.save_resume_data();
+    qInfo().noquote() << entry->address.infoHash << "added to" << (play ? "play" : "preload") << "as"
+                      << QFileInfo(entry->path).fileName();
     return entry;
 }
 
@@ -178,8 +201,10 @@ MediaEntry *TorrentEngine::addMedia(const QvodAddress &address, bool play, lt::a
     params.renamed_files[lt::file_index_t(0)] = name.toStdString();
     lt::error_code ec;
     entry->handle = m_session->add_torrent(std::move(params), ec);
-    if (ec)
+    if (ec) {
         entry->failure = QString::fromStdString(ec.message());
+        qWarning().noquote() << address.infoHash << "cannot be added:" << entry->failure;
+    }
     m_entries.insert(address.infoHash, entry);
     return entry;
 }
@@ -228,6 +253,7 @@ void TorrentEngine::remove(const QByteArray &infoHash, bool deleteFile)
     if (!entry)
         return;
     m_resume.forget(entry->address.infoHash);
+    qInfo().noquote() << entry->address.infoHash << "removed" << (deleteFile ? "with its file" : "");
     if (entry->handle.is_valid()) {
         // Wait until the session let go of the torrent, so the file is never written again.
         const lt::info_hash_t hashes = entry->handle.info_hashes();
@@ -249,9 +275,31 @@ void TorrentEngine::remove(const QByteArray &infoHash, bool deleteFile)
     if (deleteFile && file.isFile() && !file.isSymLink())
         QFile::remove(entry->path);
     delete entry;
+    // Reads waiting for its pieces end now.
+    emit mediaChanged(infoHash.toLower());
 }
 
-MediaFacts TorrentEngine::facts(const MediaEntry *entry) const
+qint64 TorrentEngine::countSeederBytes(MediaEntry *entry) const
+{
+    std::vector<lt::peer_info> peers;
+    entry->handle.get_peer_info(peers);
+    QHash<QString, qint64> open;
+    for (const lt::peer_info &peer : peers)
+        if (std::string_view(peer.pid.data(), sizeof SeederFingerprint - 1) == SeederFingerprint)
+            open.insert(QString::fromStdString(peer.ip.address().to_string()) + u':' + QString::number(peer.ip.port()),
+                        peer.total_download);
+    // A connection gone since the last look keeps what it had sent by then.
+    for (auto it = entry->seederConnections.cbegin(); it != entry->seederConnections.cend(); ++it)
+        if (!open.contains(it.key()))
+            entry->fromClosedSeederConnections += it.value();
+    entry->seederConnections = open;
+    qint64 total = entry->fromClosedSeederConnections;
+    for (const qint64 bytes : std::as_const(open))
+        total += bytes;
+    return total;
+}
+
+MediaFacts TorrentEngine::facts(MediaEntry *entry) const
 {
     MediaFacts facts;
     facts.waiting = entry->waitingReads > 0;
@@ -267,8 +315,9 @@ MediaFacts TorrentEngine::facts(const MediaEntry *entry) const
     facts.peers = status.num_peers;
     facts.downloaded = status.total_payload_download;
     facts.uploaded = status.total_payload_upload;
+    facts.fromSeeders = countSeederBytes(entry);
     if (status.num_peers > 0)
-        const_cast<MediaEntry *>(entry)->everConnected = true;
+        entry->everConnected = true;
     if (!status.has_metadata || !entry->metadataChecked)
         facts.state = QStringLiteral("metadata");
     else if (status.is_seeding || status.is_finished)
@@ -295,19 +344,41 @@ qint64 TorrentEngine::readableUntil(const MediaEntry *entry, qint64 offset) cons
 
 void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
 {
+    // The player's read rate: how fast the position it waits at moved since it last waited.
+    const qint64 now = m_clock.elapsed();
+    if (entry->readClockMs >= 0 && offset > entry->readOffset && now > entry->readClockMs
+        && offset - entry->readOffset <= qint64(2 * HurrySeconds * std::max(StartRate, entry->readRate))) {
+        const double sample = double(offset - entry->readOffset) * 1000.0 / double(now - entry->readClockMs);
+        entry->readRate = entry->readRate > 0 ? 0.7 * entry->readRate + 0.3 * sample : sample;
+    }
+    entry->readOffset = offset;
+    entry->readClockMs = now;
     const auto info = entry->handle.torrent_file();
-    if (!info || !entry->metadataChecked)
+    if (!info || !entry->metadataChecked || !entry->failure.isEmpty())
         return;
     const int first = int(offset / info->piece_length());
-    const int count = std::max<int>(HurryMinPieces, int(HurryBytes / info->piece_length()));
+    if (first == entry->hurriedFirst)
+        return;
+    // The next seconds of what the player reads come first, nearest first: the pieces of the
+    // next second at the top priority (the first of them with deadlines, so the fastest peers
+    // send them), those of the seconds after at lower ones; every other piece is left to the
+    // ordinary rarest-first picking, so that viewers hold different pieces to trade.
+    const double rate = std::max(StartRate, entry->readRate);
+    const int count = std::max<int>(HurryMinPieces, int(HurrySeconds * rate / info->piece_length()));
     const int last = std::min(info->num_pieces() - 1, first + count - 1);
-    // The pieces hurried for an earlier play position (before a seek) go back to normal.
+    // The pieces hurried for an earlier read position (before a seek) go back to normal.
     for (int piece = entry->hurriedFirst; piece >= 0 && piece <= entry->hurriedLast; ++piece)
-        if (piece < first || piece > last)
+        if (piece < first || piece > last) {
+            entry->handle.reset_piece_deadline(lt::piece_index_t(piece));
             entry->handle.piece_priority(lt::piece_index_t(piece), lt::default_priority);
+        }
     for (int piece = first; piece <= last; ++piece) {
-        entry->handle.piece_priority(lt::piece_index_t(piece), lt::top_priority);
-        entry->handle.set_piece_deadline(lt::piece_index_t(piece), 100 + 150 * (piece - first));
+        const double seconds = double(piece - first) * info->piece_length() / rate;
+        entry->handle.piece_priority(lt::piece_index_t(piece), seconds < 1 ? lt::top_priority
+                                                              : seconds < 2 ? lt::download_priority_t(6)
+                                                                            : lt::download_priority_t(5));
+        if (piece < first + HurryMinPieces)
+            entry->handle.set_piece_deadline(lt::piece_index_t(piece), FirstDeadlineMs + int(seconds * 1000));
     }
     entry->hurriedFirst = first;
     entry->hurriedLast = last;
@@ -362,6 +433,7 @@ MediaEntry *TorrentEngine::entryOf(const lt::torrent_handle &handle) const
 void TorrentEngine::fail(MediaEntry *entry, const QString &reason)
 {
     entry->failure = reason;
+    qWarning().noquote() << entry->address.infoHash << "failed:" << reason;
     m_resume.forget(entry->address.infoHash);
     m_session->remove_torrent(entry->handle);
 }
@@ -381,6 +453,11 @@ void TorrentEngine::checkMetadata(MediaEntry *entry)
     if (QString::fromStdString(info->files().file_path(lt::file_index_t(0))) != name)
         entry->handle.rename_file(lt::file_index_t(0), name.toStdString());
     entry->metadataChecked = true;
+    qInfo().noquote() << entry->address.infoHash << "description checked:" << info->num_pieces() << "pieces of"
+                      << info->piece_length() << "bytes";
+    // The first pieces a player reads are asked for before any other.
+    if (entry->play)
+        hurry(entry, entry->readOffset);
     entry->handle.unset_flags(lt::torrent_flags::upload_mode);
     entry->handle.save_resume_data(lt::torrent_handle::save_info_dict);
 }
@@ -413,18 +490,26 @@ void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
         } else if (lt::alert_cast<lt::piece_finished_alert>(a)) {
             entry->everConnected = true;
             changed.insert(entry->address.infoHash);
-        } else if (lt::alert_cast<lt::hash_failed_alert>(a)) {
+        } else if (auto *hashFailed = lt::alert_cast<lt::hash_failed_alert>(a)) {
             entry->everConnected = true;
             ++entry->hashFailures;
+            qWarning().noquote() << entry->address.infoHash << "piece" << static_cast<int>(hashFailed->piece_index)
+                                 << "failed its check: a peer sent wrong data";
         } else if (auto *trackerError = lt::alert_cast<lt::tracker_error_alert>(a)) {
-            entry->trackerError = QStringLiteral("tracker: ") + QString::fromStdString(trackerError->message());
+            const QString problem = QStringLiteral("tracker: ") + QString::fromStdString(trackerError->message());
+            if (problem != entry->trackerError)
+                qWarning().noquote() << entry->address.infoHash << problem;
+            entry->trackerError = problem;
         } else if (lt::alert_cast<lt::tracker_reply_alert>(a)) {
+            if (!entry->trackerError.isEmpty())
+                qInfo().noquote() << entry->address.infoHash << "the tracker answers again";
             entry->trackerError.clear();
         } else if (auto *saved = lt::alert_cast<lt::save_resume_data_alert>(a)) {
             if (entry->failure.isEmpty())
                 m_resume.save(entry->address, entry->play, saved->params);
         } else if (auto *fileError = lt::alert_cast<lt::file_error_alert>(a)) {
             entry->failure = QString::fromStdString(fileError->message());
+            qWarning().noquote() << entry->address.infoHash << "file error:" << entry->failure;
             changed.insert(entry->address.infoHash);
         }
     }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 
@@ -24,6 +25,7 @@ struct EngineSettings {
     int maxDownloadKB = 0;   // KB/s over all peers, those nearby included; 0: no limit
     int maxUploadKB = 0;     // the same for what it sends
     QString stateDir;        // where the media's resume data is kept; "" keeps nothing
+    bool seeder = false;     // the portal's seeder: its peer id says so, so viewers count what it sent
 };
 
 // What the terminal knows of one media it holds.
@@ -35,6 +37,7 @@ struct MediaFacts {
     bool waiting = false;
     qint64 downloaded = 0;   // payload bytes received from peers in this run
     qint64 uploaded = 0;     // payload bytes sent to peers in this run
+    qint64 fromSeeders = 0;  // of `downloaded`, what came from the portal's seeders
     int hashFailures = 0;
     QString error;           // why the media failed, or the tracker's last complaint
 };
@@ -50,9 +53,15 @@ struct MediaEntry {
     int waitingReads = 0;
     int hurriedFirst = -1;   // the pieces last hurried for a read: [hurriedFirst, hurriedLast]
     int hurriedLast = -1;
+    qint64 readOffset = 0;   // where a read last waited, and when (engine clock, ms; -1 never)
+    qint64 readClockMs = -1;
+    double readRate = 0;     // how fast the player's read position moves, bytes/s (0: not known yet)
     int hashFailures = 0;
     QString failure;
     QString trackerError;
+    // Payload bytes from seeders: over connections still open (by peer address), and over closed ones.
+    QHash<QString, qint64> seederConnections;
+    qint64 fromClosedSeederConnections = 0;
 };
 
 // The terminal's BitTorrent engine: one libtorrent session that fetches "qvod://" media into
@@ -77,14 +86,14 @@ public:
     void remove(const QByteArray &infoHash, bool deleteFile);
     // Every media held, in no particular order.
     QList<MediaEntry *> entries() const { return m_entries.values(); }
-    // What a media's status tells the player.
-    MediaFacts facts(const MediaEntry *entry) const;
+    // What a media's status tells the player (and brings its count of the seeders' bytes up to date).
+    MediaFacts facts(MediaEntry *entry) const;
     // The port peers connect to.
     int peerPort() const;
 
     // Where the bytes on disk that start at `offset` end (exclusive); `offset` when that byte is missing.
     qint64 readableUntil(const MediaEntry *entry, qint64 offset) const;
-    // Asks for the pieces from `offset` on with deadlines, nearest first.
+    // A read waits at `offset`: the pieces from there on get deadlines, nearest first.
     void hurry(MediaEntry *entry, qint64 offset);
 
     // Ends the session in order (resume data saved, tracker told, files closed).
@@ -101,6 +110,8 @@ private:
     void readAlerts();
     void handleAlerts(const std::vector<lt::alert *> &alerts);
     void checkMetadata(MediaEntry *entry);
+    // Adds what the seeders sent since the last look to the media's count.
+    qint64 countSeederBytes(MediaEntry *entry) const;
     void fail(MediaEntry *entry, const QString &reason);
     MediaEntry *entryOf(const lt::torrent_handle &handle) const;
 
@@ -109,5 +120,6 @@ private:
     DownloadNames m_names;
     ResumeStore m_resume;
     QTimer m_saveTimer;
+    QElapsedTimer m_clock;
     QHash<QByteArray, MediaEntry *> m_entries;
 };

@@ -1,6 +1,7 @@
 // zorbidud-terminal: the background program that fetches, seeds and streams "qvod://" media.
 #include "terminal/ControlServer.h"
 #include "terminal/StreamServer.h"
+#include "terminal/TerminalLog.h"
 #include "terminal/TorrentEngine.h"
 #include "terminal/TorrentMaker.h"
 #include "terminal/protocol/TerminalProtocol.h"
@@ -35,6 +36,7 @@ void quitOnSignals(QCoreApplication &app)
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char byte;
         [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
+        qInfo("ending: asked by a signal");
         QCoreApplication::quit();
     });
     std::signal(SIGTERM, onSignal);
@@ -49,7 +51,7 @@ bool terminalAnswers(const QString &path)
 
 int fail(const QString &message)
 {
-    QTextStream(stderr) << "zorbidud-terminal: " << message << '\n';
+    qCritical().noquote() << "zorbidud-terminal:" << message;
     return 2;
 }
 }
@@ -72,7 +74,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption stateDir("state-dir", "Folder the terminal keeps its own state in (the media's resume data); none when not given.", "DIR");
     const QCommandLineOption maxUpload("max-upload", "Send at most KB kilobytes per second (0: no limit).", "KB", "0");
     const QCommandLineOption loopbackOnly("loopback-only", "Peers on this machine only: listen on 127.0.0.1, no port mapping, no DHT or LSD.");
-    const QCommandLineOption seedDir("seed-dir", "Seeding mode: seed every .torrent of DIR with its media beside it; no control socket.", "DIR");
+    const QCommandLineOption seedDir("seed-dir", "Seeding mode: seed every .torrent of DIR with its media beside it; a control socket only with --socket.", "DIR");
     const QCommandLineOption trustFiles("trust-files", "Seeding mode: start seeding without reading the files through first.");
     const QCommandLineOption makeTorrent("make-torrent", "Write FILE.torrent (v1 only) and print FILE's qvod:// address.", "FILE");
     const QCommandLineOption pieceSize("piece-size", "Piece size in bytes for --make-torrent (0: by size).", "BYTES", "0");
@@ -82,6 +84,7 @@ int main(int argc, char *argv[])
                        trustFiles, makeTorrent, pieceSize, maxMedia});
     parser.process(app);
     QTextStream out(stdout);
+    TerminalLog::start(QString());
 
     if (parser.isSet(makeTorrent)) {
         QString error;
@@ -106,6 +109,7 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(seedDir)) {
         settings.downloadDir = QDir(parser.value(seedDir)).absolutePath();
+        settings.seeder = true;
         TorrentEngine engine(settings);
         QString error;
         if (!engine.start(&error))
@@ -116,7 +120,14 @@ int main(int argc, char *argv[])
             if (engine.seedTorrentFile(folder.filePath(name), parser.isSet(trustFiles), &error))
                 ++seeded;
             else
-                QTextStream(stderr) << "zorbidud-terminal: " << error << '\n';
+                qWarning().noquote() << "zorbidud-terminal:" << error;
+        }
+        // Asked for a control socket, a seeder answers "status" (what it sent) and "quit" there.
+        ControlServer control(&engine, nullptr);
+        if (parser.isSet(socketPath)) {
+            if (!control.listen(parser.value(socketPath), &error))
+                return fail(parser.value(socketPath) + QStringLiteral(": ") + error);
+            QObject::connect(&control, &ControlServer::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         }
         out << "zorbidud-terminal seeding " << seeded << " media on port " << engine.peerPort() << Qt::endl;
         return app.exec();
@@ -137,6 +148,8 @@ int main(int argc, char *argv[])
     if (terminalAnswers(path))
         return 0;
 
+    // From here on this is the user's one terminal: what it does goes to its log.
+    TerminalLog::start(settings.stateDir);
     TorrentEngine engine(settings);
     QString error;
     if (!engine.start(&error))
@@ -147,10 +160,17 @@ int main(int argc, char *argv[])
     ControlServer control(&engine, &streams, qMax(1, parser.value(maxMedia).toInt()));
     if (!control.listen(path, &error))
         return fail(path + QStringLiteral(": ") + error);
-    QObject::connect(&control, &ControlServer::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&control, &ControlServer::quitRequested, &app, [] {
+        qInfo("ending: the client asked");
+        QCoreApplication::quit();
+    }, Qt::QueuedConnection);
+    qInfo().noquote() << "started: version 3.1, pid" << QCoreApplication::applicationPid() << "download folder"
+                      << settings.downloadDir << "tracker" << (settings.tracker.isEmpty() ? QStringLiteral("none") : settings.tracker)
+                      << "peers on port" << engine.peerPort();
     out << "zorbidud-terminal ready on " << path << " peers " << engine.peerPort() << " stream " << streams.port()
         << Qt::endl;
     const int status = app.exec();
     engine.stop();
+    qInfo("ended");
     return status;
 }

@@ -37,7 +37,8 @@ bool Seeder::start(const QString &trackerUrl)
     m_trackerUrl = trackerUrl;
     m_process.start(m_program, {QStringLiteral("--seed-dir"), m_mediaFolder, QStringLiteral("--tracker"), trackerUrl,
                                 QStringLiteral("--loopback-only"), QStringLiteral("--no-dht"), QStringLiteral("--no-lsd"),
-                                QStringLiteral("--no-pex"), QStringLiteral("--trust-files")});
+                                QStringLiteral("--no-pex"), QStringLiteral("--trust-files"), QStringLiteral("--max-upload"),
+                                QString::number(m_uploadKB)});
     return m_process.waitForStarted(5000);
 }
 

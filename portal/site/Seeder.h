@@ -13,6 +13,8 @@ public:
     Seeder(const QString &program, const QString &mediaFolder);
     ~Seeder();
 
+    // Caps what the seeder sends, in KB/s over all viewers (0: no cap); from the next start on.
+    void setUploadLimit(int kilobytes) { m_uploadKB = kilobytes; }
     // Starts seeding with this announce URL (the portal's own); false when it cannot.
     bool start(const QString &trackerUrl);
     // Stops seeding and waits until the seeding program has ended.
@@ -25,5 +27,6 @@ private:
     QString m_program;
     QString m_mediaFolder;
     QString m_trackerUrl;
+    int m_uploadKB = 0;
     QProcess m_process;
 };

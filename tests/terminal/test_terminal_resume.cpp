@@ -1,7 +1,9 @@
 // A terminal started again takes back the media it held (libtorrent's resume data in its
 // state folder): a partly downloaded media goes on from the pieces it had, whether the
-// terminal quit in order or was killed, and a complete one is seeded again at once.
+// terminal quit in order or was killed, and a complete one is seeded again at once. Its log
+// in the same folder keeps what each run did, within its size bound.
 #include "TerminalKit.h"
+#include "terminal/TerminalLog.h"
 
 #include <QDir>
 #include <QDeadlineTimer>
@@ -174,7 +176,60 @@ private slots:
         }
         QVERIFY(terminal.start());
         QCOMPARE(terminal.call({{"cmd", "files"}}).value("files").toArray().size(), 0);
-        QCOMPARE(QDir(terminal.stateDir()).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(terminal.stateDir()).entryList({"*.resume"}, QDir::Files), QStringList());
+    }
+
+    // The log tells what the terminal did in each run, a run killed with SIGKILL included,
+    // and never grows past its bound: the full file becomes terminal.log.1.
+    void theLogKeepsTheLastRunsWithinItsBound()
+    {
+        SeededPortal portal({{Clip, 100 * 1024}});
+        QVERIFY(portal.isReady());
+        QVERIFY(portal.waitForSeeder());
+        const QString address = portal.address(Clip);
+        const QString hash = address.section(u'|', 1, 1).toLower();
+        TerminalProcess terminal(portal.trackerUrl());
+        QVERIFY(terminal.isReady());
+        const QString logPath = QDir(terminal.stateDir()).filePath("terminal.log");
+        // An old log that the next lines fill up.
+        QVERIFY(terminal.call({{"cmd", "quit"}}).value("ok").toBool());
+        QVERIFY(terminal.process().waitForFinished(10000));
+        QFile old(logPath);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray oldLine = "2000-01-01T00:00:00.000Z info: an old line\n";
+        while (old.size() + oldLine.size() < TerminalLog::MaxBytes - 200)
+            old.write(oldLine);
+        old.close();
+
+        QVERIFY(terminal.start());
+        QVERIFY(terminal.add(address).value("ok").toBool());
+        QVERIFY(terminal.waitForState(address, "complete"));
+        const QString stream = terminal.add(address).value("stream").toString();
+        QCOMPARE(RawGet(stream.left(stream.lastIndexOf(u'/')) + "/" + QString(40, u'0')).status, 404);
+        ::kill(terminal.process().processId(), SIGKILL);
+        QVERIFY(terminal.process().waitForFinished(10000));
+        QVERIFY(terminal.start());
+        QVERIFY(terminal.call({{"cmd", "quit"}}).value("ok").toBool());
+        QVERIFY(terminal.process().waitForFinished(10000));
+
+        QFile older(logPath + ".1");
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QVERIFY(older.size() <= TerminalLog::MaxBytes);
+        QVERIFY(older.readAll().startsWith(oldLine));
+        QFile log(logPath);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.size() <= TerminalLog::MaxBytes);
+        const QString text = QString::fromUtf8(log.readAll());
+        // The killed run's lines, then the next run's, in order.
+        QStringList wanted{hash + " added to play", hash + " description checked", "stream request refused: 404", "started",
+                           "ending: the client asked", "ended"};
+        qsizetype at = 0;
+        for (const QString &line : wanted) {
+            const qsizetype found = text.indexOf(line, at);
+            QVERIFY2(found >= 0, qPrintable("not in the log after what came before: " + line + "\n" + text));
+            at = found;
+        }
+        QVERIFY2(!text.contains(stream.section(u'/', 3, 3)), "the stream's token is never logged");
     }
 };
 

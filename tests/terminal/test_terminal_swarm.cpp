@@ -1,10 +1,15 @@
 // Viewers and the portal's seeder in one swarm: two viewers in two separate folders, the
-// second fed by the first once the portal stops seeding; a viewer arriving long after the
+// second fed by the first once the portal stops seeding; four viewers behind a small seed
+// feeding each other past a peer that sends damaged data; a viewer arriving long after the
 // seeder started still meets it at once.
+#include "ChildProcess.h"
 #include "TerminalKit.h"
 
+#include <QDir>
+#include <QJsonDocument>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -47,6 +52,59 @@ private slots:
 
         // Seeding can be switched on again.
         QCOMPARE(portal.get("admin/seeding?on=1"), QByteArray("seeding"));
+    }
+
+    // Four viewers click at once; the portal's seeder sends 512 KB/s, less than they take
+    // together, and one more peer seeds a damaged copy. Every viewer ends with the seeder's
+    // bytes, and at least half a copy's worth went from viewer to viewer.
+    void fourViewersFeedEachOtherPastABadPeer()
+    {
+        const QString clip = QStringLiteral("t201.mp4");
+        SeededPortal portal({{clip, 2 * 1024 * 1024 + 5}}, {"--seed-upload", "512"});
+        QVERIFY(portal.isReady());
+        QVERIFY(portal.waitForSeeder());
+        const QString address = portal.address(clip);
+        const QByteArray bytes = portal.bytes(clip);
+
+        QTemporaryDir damaged;
+        QVERIFY(QFile::copy(portal.mediaPath(clip) + ".torrent", damaged.filePath(clip + ".torrent")));
+        QByteArray wrong = bytes;
+        for (int at = 0; at < wrong.size(); at += 32 * 1024)
+            wrong[at] = char(~wrong[at]);
+        QFile copy(damaged.filePath(clip));
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(wrong) == wrong.size());
+        copy.close();
+        QProcess badPeer;
+        badPeer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        badPeer.start(TERMINAL_PROGRAM, {"--seed-dir", damaged.path(), "--trust-files", "--tracker", portal.trackerUrl(),
+                                         "--loopback-only", "--no-dht", "--no-lsd", "--no-pex"});
+        QVERIFY(WaitForOutput(badPeer, QRegularExpression("seeding 1 media"), 10000).hasMatch());
+
+        std::vector<std::unique_ptr<TerminalProcess>> viewers;
+        for (int i = 0; i < 4; ++i) {
+            viewers.push_back(std::make_unique<TerminalProcess>(portal.trackerUrl()));
+            QVERIFY(viewers.back()->isReady());
+        }
+        QStringList paths;
+        for (const auto &viewer : viewers)
+            paths << viewer->add(address).value("path").toString();
+        double betweenViewers = 0;
+        int hashFailures = 0;
+        for (const auto &viewer : viewers) {
+            const bool complete = viewer->waitForState(address, "complete", 60000);
+            const QJsonObject status = viewer->status(address);
+            QVERIFY2(complete, QJsonDocument(status).toJson().constData());
+            betweenViewers += status.value("downloaded").toDouble() - status.value("fromSeeders").toDouble();
+            hashFailures += status.value("hashFailures").toInt();
+        }
+        for (const QString &path : paths) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll() == bytes, qPrintable(path));
+        }
+        QVERIFY2(betweenViewers >= bytes.size() / 2, qPrintable(QStringLiteral("%1 bytes between viewers").arg(betweenViewers)));
+        QVERIFY2(hashFailures > 0, "the damaged copy was never sent");
+        EndChild(badPeer);
     }
 
     // The tracker forgets whoever stays silent for three of its intervals. A viewer that comes
