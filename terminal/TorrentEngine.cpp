@@ -27,6 +27,9 @@ constexpr int FirstDeadlineMs = 200;
 // The start of the peer id of the portal's seeders (seeding mode) and of the viewers' terminals.
 constexpr char SeederFingerprint[] = "-ZS0310-";
 constexpr char ViewerFingerprint[] = "-ZB0310-";
+// How often the engine looks for media that get no pieces, and after how long it acts.
+constexpr int PeerWatchMs = 2000;
+constexpr int StuckMs = 10000;
 // How often the resume data of changed media is written (what a crash may lose at most).
 constexpr int SaveEveryMs = 2000;
 
@@ -40,6 +43,13 @@ QByteArray hexOf(const lt::torrent_handle &handle)
     return handle.is_valid() ? hexOf(handle.info_hashes().v1) : QByteArray();
 }
 
+// Nothing is left to fetch from peers: every piece is there, or passed its check and is
+// being written.
+bool nothingToFetch(const lt::torrent_status &status)
+{
+    return status.is_finished || (status.total_wanted > 0 && status.total_wanted_done == status.total_wanted);
+}
+
 bool isLoopbackHost(const QString &host)
 {
     return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost")
@@ -51,7 +61,8 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
     lt::settings_pack pack;
     pack.set_int(lt::settings_pack::alert_mask,
                  int(lt::alert_category::error | lt::alert_category::status | lt::alert_category::storage
-                     | lt::alert_category::piece_progress | lt::alert_category::tracker));
+                     | lt::alert_category::piece_progress | lt::alert_category::tracker | lt::alert_category::peer
+                     | lt::alert_category::connect));
     const std::string port = std::to_string(settings.listenPort);
     pack.set_str(lt::settings_pack::listen_interfaces,
                  settings.loopbackOnly ? "127.0.0.1:" + port : "0.0.0.0:" + port + ",[::]:" + port);
@@ -75,6 +86,10 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
     // waiting for a choking round (up to 15 s) to be sent anything: every peer is unchoked,
     // the upload cap is shared among them.
     pack.set_int(lt::settings_pack::allowed_fast_set_size, 0);
+    // Connections it opens are TCP: uTP yields to any other traffic as soon as delays grow,
+    // which a stream cannot afford (the four-viewer swarm test took 10-44 s over uTP against
+    // 5-25 s over TCP). Peers that open uTP connections to it are still taken.
+    pack.set_bool(lt::settings_pack::enable_outgoing_utp, false);
     pack.set_int(lt::settings_pack::unchoke_slots_limit, -1);
     // Announce as often as the tracker asks (libtorrent's own floor is 5 minutes): a tracker
     // forgets a viewer that stays silent for a few of its intervals, and two viewers that
@@ -94,6 +109,12 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
     pack.set_int(lt::settings_pack::upload_rate_limit, settings.maxUploadKB * 1024);
     pack.set_str(lt::settings_pack::user_agent, "zorbidud-terminal/3.1");
     pack.set_str(lt::settings_pack::peer_fingerprint, settings.seeder ? SeederFingerprint : ViewerFingerprint);
+    // The portal's seeders wait for the viewers to connect to them (they find them through the
+    // tracker). A seeder's own connections come from passing ports of its address, where a
+    // viewer may have banned a peer that sent it wrong data before: a good seeder taken for
+    // it was banned in turn, and a swarm whose only good seeder was banned never finished.
+    if (settings.seeder)
+        pack.set_bool(lt::settings_pack::seeding_outgoing_connections, false);
     return pack;
 }
 }
@@ -102,6 +123,8 @@ TorrentEngine::TorrentEngine(const EngineSettings &settings, QObject *parent)
     : QObject(parent), m_settings(settings), m_names(settings.downloadDir, NamesListFile), m_resume(settings.stateDir)
 {
     m_clock.start();
+    m_peerWatch.setInterval(PeerWatchMs);
+    connect(&m_peerWatch, &QTimer::timeout, this, &TorrentEngine::restartStuckMedia);
     m_saveTimer.setInterval(SaveEveryMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &TorrentEngine::saveChangedMedia);
 }
@@ -130,6 +153,7 @@ bool TorrentEngine::start(QString *error)
     m_session->set_alert_notify([this] {
         QMetaObject::invokeMethod(this, &TorrentEngine::readAlerts, Qt::QueuedConnection);
     });
+    m_peerWatch.start();
     if (m_resume.isEnabled()) {
         for (const ResumeStore::Saved &saved : m_resume.load(m_settings.downloadDir))
             addMedia(saved.address, saved.play, saved.params);
@@ -384,6 +408,30 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
     entry->hurriedLast = last;
 }
 
+void TorrentEngine::restartStuckMedia()
+{
+    const qint64 now = m_clock.elapsed();
+    for (MediaEntry *entry : std::as_const(m_entries)) {
+        if (!entry->handle.is_valid() || !entry->failure.isEmpty() || !entry->metadataChecked)
+            continue;
+        const lt::torrent_status status = entry->handle.status({});
+        if (nothingToFetch(status) || status.total_wanted_done != entry->doneBefore) {
+            entry->doneBefore = status.total_wanted_done;
+            entry->stuckSinceMs = now;
+        } else if (now - entry->stuckSinceMs >= StuckMs) {
+            // No piece for a while although pieces are missing: its peers went, or the only
+            // ones holding the missing pieces were banned with a peer that sent wrong data
+            // (libtorrent bans every peer of a piece that keeps failing). It starts again with
+            // the peers the tracker names, their bans forgotten.
+            qInfo().noquote() << entry->address.infoHash << "no piece for" << StuckMs / 1000
+                              << "s: asking the tracker for peers again," << status.num_peers << "dropped";
+            entry->handle.clear_peers();
+            entry->handle.force_reannounce();
+            entry->stuckSinceMs = now;
+        }
+    }
+}
+
 void TorrentEngine::saveChangedMedia()
 {
     for (const MediaEntry *entry : std::as_const(m_entries))
@@ -495,6 +543,10 @@ void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
             ++entry->hashFailures;
             qWarning().noquote() << entry->address.infoHash << "piece" << static_cast<int>(hashFailed->piece_index)
                                  << "failed its check: a peer sent wrong data";
+        } else if (auto *banned = lt::alert_cast<lt::peer_ban_alert>(a)) {
+            qWarning().noquote() << entry->address.infoHash << "peer banned:" << QString::fromStdString(banned->message());
+        } else if (auto *gone = lt::alert_cast<lt::peer_disconnected_alert>(a)) {
+            qInfo().noquote() << entry->address.infoHash << "peer gone:" << QString::fromStdString(gone->message());
         } else if (auto *trackerError = lt::alert_cast<lt::tracker_error_alert>(a)) {
             const QString problem = QStringLiteral("tracker: ") + QString::fromStdString(trackerError->message());
             if (problem != entry->trackerError)

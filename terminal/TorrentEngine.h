@@ -55,6 +55,8 @@ struct MediaEntry {
     int hurriedLast = -1;
     qint64 readOffset = 0;   // where a read last waited, and when (engine clock, ms; -1 never)
     qint64 readClockMs = -1;
+    qint64 doneBefore = -1;  // bytes it had at the last look, and since when (engine clock, ms)
+    qint64 stuckSinceMs = 0;
     double readRate = 0;     // how fast the player's read position moves, bytes/s (0: not known yet)
     int hashFailures = 0;
     QString failure;
@@ -107,6 +109,8 @@ private:
     MediaEntry *addMedia(const QvodAddress &address, bool play, lt::add_torrent_params params);
     // Asks the session for the resume data of the media whose state changed since last time.
     void saveChangedMedia();
+    // Starts again with fresh peers each media that got no piece for a while.
+    void restartStuckMedia();
     void readAlerts();
     void handleAlerts(const std::vector<lt::alert *> &alerts);
     void checkMetadata(MediaEntry *entry);
@@ -120,6 +124,7 @@ private:
     DownloadNames m_names;
     ResumeStore m_resume;
     QTimer m_saveTimer;
+    QTimer m_peerWatch;
     QElapsedTimer m_clock;
     QHash<QByteArray, MediaEntry *> m_entries;
 };

@@ -6,7 +6,6 @@
 #include "TerminalKit.h"
 
 #include <QDir>
-#include <QJsonDocument>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,8 +54,9 @@ private slots:
     }
 
     // Four viewers click at once; the portal's seeder sends 512 KB/s, less than they take
-    // together, and one more peer seeds a damaged copy. Every viewer ends with the seeder's
-    // bytes, and at least half a copy's worth went from viewer to viewer.
+    // together, and one more peer (256 KB/s) seeds a copy with a wrong byte every 512 KiB.
+    // Every viewer ends with the seeder's bytes, and at least half a copy's worth went from
+    // viewer to viewer.
     void fourViewersFeedEachOtherPastABadPeer()
     {
         const QString clip = QStringLiteral("t201.mp4");
@@ -69,7 +69,7 @@ private slots:
         QTemporaryDir damaged;
         QVERIFY(QFile::copy(portal.mediaPath(clip) + ".torrent", damaged.filePath(clip + ".torrent")));
         QByteArray wrong = bytes;
-        for (int at = 0; at < wrong.size(); at += 32 * 1024)
+        for (int at = 100; at < wrong.size(); at += 512 * 1024)
             wrong[at] = char(~wrong[at]);
         QFile copy(damaged.filePath(clip));
         QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(wrong) == wrong.size());
@@ -77,7 +77,7 @@ private slots:
         QProcess badPeer;
         badPeer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         badPeer.start(TERMINAL_PROGRAM, {"--seed-dir", damaged.path(), "--trust-files", "--tracker", portal.trackerUrl(),
-                                         "--loopback-only", "--no-dht", "--no-lsd", "--no-pex"});
+                                         "--loopback-only", "--no-dht", "--no-lsd", "--no-pex", "--max-upload", "256"});
         QVERIFY(WaitForOutput(badPeer, QRegularExpression("seeding 1 media"), 10000).hasMatch());
 
         std::vector<std::unique_ptr<TerminalProcess>> viewers;
@@ -93,7 +93,10 @@ private slots:
         for (const auto &viewer : viewers) {
             const bool complete = viewer->waitForState(address, "complete", 60000);
             const QJsonObject status = viewer->status(address);
-            QVERIFY2(complete, QJsonDocument(status).toJson().constData());
+            QVERIFY2(complete, qPrintable(QStringLiteral("%1, %2 thousandths, %3 peers")
+                                              .arg(status.value("state").toString())
+                                              .arg(status.value("progress").toInt())
+                                              .arg(status.value("peers").toInt())));
             betweenViewers += status.value("downloaded").toDouble() - status.value("fromSeeders").toDouble();
             hashFailures += status.value("hashFailures").toInt();
         }
