@@ -85,15 +85,23 @@ void writeStates(xcb_connection_t *connection, xcb_window_t window, bool onTop)
 StayOnTop::StayOnTop(QWidget *window)
     : QObject(window), m_window(window)
 {
+    followMaps();
+}
+
+void StayOnTop::followMaps()
+{
     // The window manager forgets the states of a window it no longer shows: they are asked
     // for again each time the window maps (and only then is the request sure to come after
     // the window manager let go of the hidden window).
-    if (QWindow *handle = window->windowHandle())
-        connect(handle, &QWindow::visibleChanged, this, [this](bool visible) {
-            xcb_connection_t *connection = x11Connection();
-            if (visible && connection && isOn())
-                askWindowManager(connection, xcb_window_t(m_window->windowHandle()->winId()), true);
-        });
+    QWindow *handle = m_window->windowHandle();
+    if (!handle || handle == m_followed)
+        return;
+    m_followed = handle;
+    connect(handle, &QWindow::visibleChanged, this, [this](bool visible) {
+        xcb_connection_t *connection = x11Connection();
+        if (visible && connection && isOn())
+            askWindowManager(connection, xcb_window_t(m_window->windowHandle()->winId()), true);
+    });
 }
 
 bool StayOnTop::isOn() const
@@ -111,7 +119,8 @@ void StayOnTop::set(bool onTop)
     m_window->overrideWindowFlags(flags);
     QWindow *handle = m_window->windowHandle();
     if (!handle)
-        return;
+        return;  // the native window takes the flag when it is made
+    followMaps();
     xcb_connection_t *connection = x11Connection();
     if (!connection) {
         handle->setFlags(flags);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 
 class QWidget;
 
@@ -7,8 +9,7 @@ class QWidget;
 // making its native window again. (Changing the window's on-top flag makes Qt's X11 backend
 // replace the window at its next show, and every native window inside it, the video's
 // window among them, is destroyed with the old one.) On X11 the window manager is asked
-// through the window's _NET_WM_STATE; elsewhere the flag is set on the window. Made for a
-// window that has its native window.
+// through the window's _NET_WM_STATE; elsewhere the flag is set on the window.
 class StayOnTop : public QObject
 {
 public:
@@ -20,5 +21,9 @@ public:
     bool isOn() const;
 
 private:
+    // Asks for the states again each time the native window maps.
+    void followMaps();
+
     QWidget *m_window;
+    QPointer<QWindow> m_followed;  // the native window whose maps are followed
 };
