@@ -211,6 +211,12 @@ private slots:
         QVERIFY(player);
         QTRY_COMPARE_WITH_TIMEOUT(player->loadedAddress(), nextFile, 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), diagnosis().constData(), 20000);
+        // The play page beside the player names the episode the title names.
+        const QString episodeName = w.bo_name->text().section(u'-', -1);
+        QVERIFY2(episodeName.startsWith(QString::fromUtf8("第")), qPrintable(w.bo_name->text()));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            PageValue(window, 5, "(document.querySelector('.notice')||{}).innerText||''", 2000).toString(),
+            QString::fromUtf8("正在播放：") + episodeName, 20000);
     }
 
     void killedTerminalComesBackAndTheEpisodeGoesOn()
