@@ -5,12 +5,7 @@ set -uo pipefail
 build="${1:?usage: test_install.sh <build folder>}"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
-passed=0
-failed=0
-check() {  # check <what> <command...>
-  local what=$1; shift
-  if "$@"; then echo "ok   $what"; passed=$((passed + 1)); else echo "FAIL $what"; failed=$((failed + 1)); return 1; fi
-}
+source "$(dirname "$0")/../../scripts/lib/checks.sh"
 
 install_log="$(cmake --install "$build" --prefix "$prefix" 2>&1)"
 install_status=$?
@@ -54,5 +49,4 @@ check "the manual page formats without warnings" \
   bash -c "[ -z \"\$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l '$page' 2>&1 >/dev/null)\" ]"
 check "the manual page names the program" bash -c "LC_ALL=C.UTF-8 man -l '$page' 2>/dev/null | grep -q 'zorbidud - desktop client'"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary
