@@ -56,6 +56,7 @@ struct Member {
     QString address;         // of the media it plays (viewers)
     QString path;            // its file (viewers)
     QJsonObject status;      // the last status of its media
+    QString log;             // its terminal's log (viewers)
     std::unique_ptr<PlayerRead> reader;
     double joinedAt = 0;     // seconds after the swarm's start
 };
@@ -90,6 +91,13 @@ QString makeMedia(const QString &path, qint64 size)
 QJsonObject ask(const Member &member, const QJsonObject &request)
 {
     return TerminalProtocol::ask(member.socket, request, 2000, 5000);
+}
+
+// How often a terminal started a media again with fresh peers (its log says so).
+int restartsIn(const QString &logPath)
+{
+    QFile log(logPath);
+    return log.open(QIODevice::ReadOnly) ? int(log.readAll().count("asking the tracker for peers again")) : 0;
 }
 
 double seconds(const QElapsedTimer &clock)
@@ -251,7 +259,9 @@ int main(int argc, char **argv)
     for (int i = 1; i <= settings.viewers + 1; ++i) {
         const QString name = i == lone ? QStringLiteral("lone") : QStringLiteral("viewer %1").arg(i);
         Member *viewer = launch(i, name, {"--download-dir", work.filePath(QStringLiteral("viewer%1").arg(i)),
+                                          "--state-dir", work.filePath(QStringLiteral("state%1").arg(i)),
                                           "--max-upload", QString::number(settings.viewerKB)});
+        viewer->log = work.filePath(QStringLiteral("state%1/terminal.log").arg(i));
         if (!viewer)
             return 1;
         viewersList.push_back(viewer);
@@ -304,8 +314,8 @@ int main(int argc, char **argv)
         viewer->status = ask(*viewer, {{"cmd", "status"}, {"address", swarmAddress}});
     const QJsonObject seedStatus = ask(*seed, {{"cmd", "status"}, {"address", swarmAddress}});
 
-    std::printf("\n%-10s %7s %12s %7s %9s %11s %13s %9s %7s %5s %s\n", "", "joined", "2 s of media", "stalls",
-                "stalled", "from seed", "from viewers", "sent", "hash", "file", "stream");
+    std::printf("\n%-10s %7s %12s %7s %9s %11s %13s %9s %7s %8s %5s %s\n", "", "joined", "2 s of media", "stalls",
+                "stalled", "from seed", "from viewers", "sent", "hash", "restarts", "file", "stream");
     double worstStall = 0, worstFirst = 0, stallsInAll = 0;
     int identical = 0;
     for (Member *viewer : viewersList) {
@@ -318,10 +328,10 @@ int main(int argc, char **argv)
         worstStall = std::max(worstStall, read.stallSeconds());
         worstFirst = std::max(worstFirst, read.firstMediaSeconds() < 0 ? 1e9 : read.firstMediaSeconds());
         stallsInAll += read.stallSeconds();
-        std::printf("%-10s %6.0fs %11.2fs %7d %8.1fs %8.1f MiB %10.1f MiB %6.1f MiB %7d %5s %s\n", qPrintable(viewer->name),
+        std::printf("%-10s %6.0fs %11.2fs %7d %8.1fs %8.1f MiB %10.1f MiB %6.1f MiB %7d %8d %5s %s\n", qPrintable(viewer->name),
                     viewer->joinedAt, read.firstMediaSeconds(), read.stalls(), read.stallSeconds(), fromSeeders / 1048576,
                     (downloaded - fromSeeders) / 1048576, viewer->status.value("uploaded").toDouble() / 1048576,
-                    viewer->status.value("hashFailures").toInt(), fileSame ? "same" : "NOT",
+                    viewer->status.value("hashFailures").toInt(), restartsIn(viewer->log), fileSame ? "same" : "NOT",
                     streamSame ? "same" : qPrintable("NOT " + read.failure()));
     }
     const double copies = seedStatus.value("uploaded").toDouble() / settings.size;
