@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 // The terminal's memory of the media it holds, across its restarts: one file per media in
 // its state folder, "<info-hash>.resume", with libtorrent's resume data (the torrent's
 // description, the pieces on disk) and the media's address and mode.
@@ -28,11 +30,15 @@ public:
     void save(const QvodAddress &address, bool play, const lt::add_torrent_params &params) const;
     // Forgets a media the terminal let go of.
     void forget(const QByteArray &infoHash) const;
+    // Whether a media of this description can be kept across restarts whatever state its
+    // pieces reach: its resume file would otherwise be too large to be taken back.
+    static bool canKeep(const QvodAddress &address, const std::shared_ptr<const lt::torrent_info> &info);
     // Every media kept for the download folder `saveFolder`; an unreadable or mismatched
     // file is left out and removed.
     QList<Saved> load(const QString &saveFolder) const;
 
 private:
+    static QByteArray encode(const QvodAddress &address, bool play, const lt::add_torrent_params &params);
     QString fileOf(const QByteArray &infoHash) const;
 
     QString m_folder;

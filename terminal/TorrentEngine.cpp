@@ -497,6 +497,12 @@ void TorrentEngine::checkMetadata(MediaEntry *entry)
         fail(entry, QStringLiteral("the media does not match its address (size or file count)"));
         return;
     }
+    // Refused now rather than forgotten at the next start with its file half there.
+    if (m_resume.isEnabled() && !ResumeStore::canKeep(entry->address, info)) {
+        fail(entry, QStringLiteral("the media has too many pieces (%1) for the terminal to keep it across restarts")
+                        .arg(info->num_pieces()));
+        return;
+    }
     const QString name = QFileInfo(entry->path).fileName();
     if (QString::fromStdString(info->files().file_path(lt::file_index_t(0))) != name)
         entry->handle.rename_file(lt::file_index_t(0), name.toStdString());
