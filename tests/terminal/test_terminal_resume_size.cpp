@@ -1,13 +1,17 @@
 // A media whose resume data could not be kept across restarts is refused when its description
 // arrives: the rule, on synthesized descriptions at both sides of the resume file's bound, and
-// what a resume file of the largest state such a description can reach becomes at the next start.
+// what a resume file of the largest state such a description can reach becomes at the next start;
+// then the terminal program telling the client why.
+#include "TerminalKit.h"
 #include "terminal/ResumeStore.h"
 
 #include <libtorrent/bencode.hpp>
 #include <libtorrent/entry.hpp>
 #include <libtorrent/torrent_info.hpp>
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <iterator>
@@ -82,6 +86,40 @@ private slots:
         QCOMPARE(back.size(), kept ? 1 : 0);
         if (kept)
             QCOMPARE(back.first().params.ti->num_pieces(), pieces);
+    }
+
+    void terminalRefusesMediaItCouldNotKeepWithItsReason()
+    {
+        // A description of more pieces than a resume file can follow, reaching the terminal
+        // from its state folder (a peer's would be checked the same way).
+        const int pieces = 730000;
+        const auto info = describe(pieces);
+        const QvodAddress address = addressOf(*info);
+        QVERIFY(!ResumeStore::canKeep(address, info));
+        TerminalProcess terminal(QString(), {});
+        QVERIFY(terminal.isReady());
+        QVERIFY(terminal.call({{"cmd", "quit"}}).value("ok").toBool());
+        QVERIFY(terminal.process().waitForFinished(10000));
+        lt::add_torrent_params params;
+        params.ti = info;
+        params.info_hashes = info->info_hashes();
+        params.save_path = QDir(terminal.downloadDir()).absolutePath().toStdString();
+        ResumeStore(terminal.stateDir()).save(address, true, params);
+        QCOMPARE(ResumeStore(terminal.stateDir()).load(terminal.downloadDir()).size(), 1);
+
+        QVERIFY(terminal.start());
+        QJsonObject status;
+        const QDeadlineTimer deadline(10000);
+        while (status.value("state").toString() != "failed" && !deadline.hasExpired()) {
+            QThread::msleep(50);
+            status = terminal.status(address.text);
+        }
+        QCOMPARE(status.value("state").toString(), QStringLiteral("failed"));
+        QVERIFY2(status.value("problem").toString().contains(QStringLiteral("too many pieces (730000)")),
+                 qPrintable(status.value("problem").toString()));
+        // Nothing of it was written, and nothing of it is kept for the next start.
+        QVERIFY2(terminal.folderFiles().filter(QStringLiteral("big.mp4")).isEmpty(), qPrintable(terminal.folderFiles().join(u' ')));
+        QVERIFY(QDir(terminal.stateDir()).entryList({QStringLiteral("*.resume")}, QDir::Files).isEmpty());
     }
 };
 
