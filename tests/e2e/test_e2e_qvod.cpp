@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
@@ -141,6 +142,20 @@ bool seeding(const PortalProcess &portal, bool on)
     return portal.admin(QStringLiteral("seeding?on=") + (on ? "1" : "0")) == (on ? "seeding" : "stopped");
 }
 
+// How many viewers and seeds the tracker lists for the episode.
+int trackerPeers(const PortalProcess &portal, const PeerEpisode &episode)
+{
+    const QJsonObject swarms = QJsonDocument::fromJson(portal.admin(QStringLiteral("peers"))).object();
+    return swarms.value(QString::fromLatin1(QvodAddress::parse(episode.address()).infoHash.toLower())).toInt();
+}
+
+// Gives a seed just started the time to announce (once it has checked its part): a viewer
+// that announced before it would only learn of it at its next announce, half a minute later.
+void awaitAnnounce(const PortalProcess &portal, const PeerEpisode &episode, int listedBefore)
+{
+    QTest::qWaitFor([&] { return trackerPeers(portal, episode) > listedBefore; }, 10000);
+}
+
 } // namespace
 
 class TestEndToEndQvod : public QObject
@@ -227,8 +242,10 @@ private slots:
         // The episode arrives from a seed that holds only its first part, so it is still
         // streaming from the terminal when the terminal is killed.
         QVERIFY(seeding(portal, false));
+        const int listed = trackerPeers(portal, episode);
         SlowSeed seed(episode.fileName(), portal.baseUrl(), 0, 600);
         QVERIFY(seed.ready);
+        awaitAnnounce(portal, episode, listed);
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
         MainWidgets &w = window.widgets();
@@ -280,8 +297,10 @@ private slots:
         const PeerEpisode episode = findPeerEpisode(portal.baseUrl());
         QVERIFY(!episode.link.isEmpty());
         QVERIFY(seeding(portal, false));
+        const int listed = trackerPeers(portal, episode);
         SlowSeed seed(episode.fileName(), portal.baseUrl(), 0, 600);
         QVERIFY(seed.ready);
+        awaitAnnounce(portal, episode, listed);
         // Every start of the terminal leaves a line in "starts".
         QTemporaryDir programs;
         const QString starts = programs.filePath("starts");
