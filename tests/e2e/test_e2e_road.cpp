@@ -230,7 +230,7 @@ private slots:
         PlayerControl *player = window.player();
         QTemporaryDir folder;
         const QString film = folder.filePath("我的 片.mp4");
-        QVERIFY(QFile::rename(TestMedia::makeH264(folder.path(), 20), film));
+        QVERIFY(QFile::rename(TestMedia::makeH264(folder.path(), 60), film));  // long enough to play on through the hand-offs
         const QString other = folder.filePath("b.mp4");
         QVERIFY(QFile::copy(PortalProcess::mediaFolder() + "/t201.mp4", other));
         client.home.write("date_f.dat", ("我的 片.mp4|" + film + "|9\r\n").toUtf8());

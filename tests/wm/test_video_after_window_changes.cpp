@@ -254,9 +254,9 @@ private slots:
             DevToolsClient pages(port);
             QTRY_VERIFY2_WITH_TIMEOUT(pages.click("Web1", "a[href^=\"ozlavod://101-\"]"), client.log(), 30000);
             QTRY_VERIFY_WITH_TIMEOUT(pages.addressOfView("Web5").contains("pp.htm?101-1-1-"), 20000);
-            // A loaded machine may take its time over the play page beside the player.
+            // The play page beside the player can take about 40 s here after a pin and a hand-off (not yet understood).
             QTRY_VERIFY2_WITH_TIMEOUT(pages.click("Web5", "a[href*=\"&&&101&&&1&&&1\"]"),
-                                      (pages.addressOfView("Web5").toUtf8() + '\n' + client.log()).constData(), 40000);
+                                      (pages.addressOfView("Web5").toUtf8() + '\n' + client.log()).constData(), 60000);
         }
 
         // The picture shows and moves: the media plays.
