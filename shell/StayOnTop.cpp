@@ -22,7 +22,7 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
     xcb_intern_atom_reply_t *reply
         = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return found;
 }
@@ -91,17 +91,24 @@ StayOnTop::StayOnTop(QWidget *window)
 void StayOnTop::followMaps()
 {
     // The window manager forgets the states of a window it no longer shows: they are asked
-    // for again each time the window maps (and only then is the request sure to come after
-    // the window manager let go of the hidden window).
+    // for again each time the window maps. The toolkit tells of the showing before it asks
+    // for the map, and the window manager ignores a request about a window it does not
+    // manage, so the request waits for the map to be on its way.
     QWindow *handle = m_window->windowHandle();
     if (!handle || handle == m_followed)
         return;
     m_followed = handle;
     connect(handle, &QWindow::visibleChanged, this, [this](bool visible) {
-        xcb_connection_t *connection = x11Connection();
-        if (visible && connection && isOn())
-            askWindowManager(connection, xcb_window_t(m_window->windowHandle()->winId()), true);
+        if (visible)
+            QMetaObject::invokeMethod(this, &StayOnTop::askAgainIfShown, Qt::QueuedConnection);
     });
+}
+
+void StayOnTop::askAgainIfShown()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (connection && isOn() && m_window->isVisible())
+        askWindowManager(connection, xcb_window_t(m_window->windowHandle()->winId()), true);
 }
 
 bool StayOnTop::isOn() const

@@ -23,6 +23,8 @@ public:
 private:
     // Asks for the states again each time the native window maps.
     void followMaps();
+    // Asks the window manager for the states of a pinned window that is shown.
+    void askAgainIfShown();
 
     QWidget *m_window;
     QPointer<QWindow> m_followed;  // the native window whose maps are followed

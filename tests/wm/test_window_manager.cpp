@@ -12,6 +12,7 @@
 #include "shell/PictureButton.h"
 #include "shell/Skins.h"
 #include "shell/TitleBar.h"
+#include "shell/WindowFront.h"
 #include "platform/PlayerControl.h"
 #include "accounts/LoginWindow.h"
 #include "aux_windows/HelpTips.h"
@@ -320,6 +321,33 @@ private slots:
             owned->close();
             QTRY_VERIFY(!opening.opened() || !opening.opened()->isVisible());
         }
+    }
+
+    // A pinned window stays above the others after each hiding and showing: hidden to the
+    // notification area and shown again, and brought to the front by a hand-off (hidden and
+    // shown at once, before the window manager has let go of it).
+    void aPinnedWindowStaysOnTopThroughHidingAndShowing()
+    {
+        ShownWindow win;
+        BA1 *window = win.window.get();
+        MainWidgets &w = win.w();
+        const auto above = [window] { return xprop(window->winId(), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"); };
+        click(w.npc[4], QPoint(10, 9));
+        QTRY_VERIFY(above());
+        for (int round = 0; round < 6; ++round) {
+            window->hide();
+            QTest::qWait(round * 40);
+            window->show();
+            QTRY_VERIFY2(window->isVisible() && above(), qPrintable(QStringLiteral("shown, round %1").arg(round)));
+            BringToFront(window);
+            QTRY_VERIFY2(above(), qPrintable(QStringLiteral("to the front, round %1").arg(round)));
+        }
+        QCOMPARE(w.npc[4]->toolTip(), QStringLiteral("取消置顶"));
+        click(w.npc[4], QPoint(10, 9));
+        QTRY_VERIFY(!above());
+        BringToFront(window);
+        QTest::qWait(300);
+        QVERIFY(!above());
     }
 
     // "x" and the clear-list label turn dark red under the pointer and back when it moves on;
