@@ -246,8 +246,10 @@ private slots:
 
         laterCopy({"gone.mp4"}, folder.path());
         QTRY_COMPARE_WITH_TIMEOUT(window.widgets().zhun->text(), "找不到文件：" + folder.filePath("gone.mp4"), 20000);
+        // The film goes on where it was (the window's showing may refresh its picture with a short seek).
         QCOMPARE(player->mediaUrl(), film);
-        QCOMPARE(player->playState(), int(PlayerControl::Playing));
+        QTRY_COMPARE_WITH_TIMEOUT(player->playState(), int(PlayerControl::Playing), 10000);
+        QVERIFY(player->position() >= 9);
 
         laterCopy({"b.mp4", "我的 片.mp4"}, folder.path());
         QTRY_COMPARE_WITH_TIMEOUT(player->mediaUrl(), other, 20000);
