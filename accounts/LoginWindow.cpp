@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QWindow>
 
 namespace {
 
@@ -363,23 +362,17 @@ void LoginWindow::placeWidgets()
 
 void LoginWindow::mousePressEvent(QMouseEvent *event)
 {
-    // The move starts when the pointer moves: a quick click (a tap) never starts one, since
-    // the window system's move would then wait for a release that has already happened.
-    m_moveArmed = event->button() == Qt::LeftButton;
+    m_surfaceMove.pressed(event->buttons());
 }
 
 void LoginWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_moveArmed || !(event->buttons() & Qt::LeftButton))
-        return;
-    m_moveArmed = false;
-    if (windowHandle())
-        windowHandle()->startSystemMove();
+    m_surfaceMove.moved(this, event->buttons());
 }
 
 void LoginWindow::mouseReleaseEvent(QMouseEvent *)
 {
-    m_moveArmed = false;
+    m_surfaceMove.released();
 }
 
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/SurfaceMove.h"
+
 #include <QWidget>
 #include <array>
 
@@ -65,8 +67,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // A press on the surface may still start a move, once the pointer moves with the button held.
-    bool m_moveArmed = false;
+    // The window moves by its surface.
+    SurfaceMove m_surfaceMove;
 
     void buildLoginPanel();
     void buildRegistrationPanel();

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
 
 namespace {
 
@@ -172,6 +171,15 @@ void MusicBox::resizeEvent(QResizeEvent *)
 
 void MusicBox::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
+    m_surfaceMove.pressed(event->buttons());
+}
+
+void MusicBox::mouseMoveEvent(QMouseEvent *event)
+{
+    m_surfaceMove.moved(this, event->buttons());
+}
+
+void MusicBox::mouseReleaseEvent(QMouseEvent *)
+{
+    m_surfaceMove.released();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/SurfaceMove.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -37,6 +39,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -56,4 +60,6 @@ private:
     std::array<PictureButton *, 2> npc{};
     QWidget *P1 = nullptr;
     QLabel *bo_tip = nullptr;
+    // The box moves by its surface.
+    SurfaceMove m_surfaceMove;
 };

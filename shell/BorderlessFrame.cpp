@@ -74,11 +74,11 @@ void BorderlessFrame::HitTestEdges(Action action, const QPoint &pos)
 
 void BorderlessFrame::surfacePressed(const QPoint &pos, Qt::MouseButtons buttons)
 {
-    m_moveArmed = false;
+    m_surfaceMove.released();
     if (m_maximized || !(buttons & Qt::LeftButton))
         return;
     if (!EdgesAt(pos, m_window->size())) {
-        m_moveArmed = true;
+        m_surfaceMove.pressed(buttons);
         return;
     }
     HitTestEdges(Press, pos);
@@ -98,19 +98,13 @@ void BorderlessFrame::surfaceMoved(const QPoint &pos, Qt::MouseButtons buttons)
     m_window->setCursor(Qt::ArrowCursor);
     m_dragging = true;
     const int w = m_window->width();
-    // The window system's move loop ends with the button's release, which this window
-    // never sees: one press starts at most one move, or the window would follow the
-    // pointer with the button up.
-    if (m_moveArmed && !m_maximized && leftHeld && pos.y() > Band && pos.x() > Band && pos.x() < w - Band) {
-        m_moveArmed = false;
-        if (QWindow *handle = m_window->windowHandle())
-            handle->startSystemMove();
-    }
+    if (!m_maximized && pos.y() > Band && pos.x() > Band && pos.x() < w - Band)
+        m_surfaceMove.moved(m_window, buttons);
 }
 
 void BorderlessFrame::surfaceReleased(const QPoint &pos)
 {
-    m_moveArmed = false;
+    m_surfaceMove.released();
     HitTestEdges(Release, pos);
     m_dragging = false;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/SurfaceMove.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -60,7 +62,7 @@ private:
     QTimer m_resizeSettled;
     bool m_resizing = false;
     bool m_dragging = false;
-    bool m_moveArmed = false;  // a press on the surface may still start a move
+    SurfaceMove m_surfaceMove;
     bool m_maximized = false;
     QRect m_normalGeometry;
 };

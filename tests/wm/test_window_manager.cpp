@@ -467,6 +467,48 @@ private slots:
         QVERIFY(login->registrationPanel()->isVisible());
     }
 
+    // The music box moves by its bare surface: a tap on it leaves the box where it is when
+    // the pointer moves on, and a drag moves it with one request to the window manager.
+    void theMusicBoxMovesByADragAndNotByATap()
+    {
+        MainWindowFixture win;
+        BA1 *window = win.window.get();
+        QTest::qWait(300);
+        click(win.w().i_pp[0], QPoint(5, 5));
+        QTRY_VERIFY(window->musicBox() && window->musicBox()->isVisible());
+        MusicBox *box = window->musicBox();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QTest::qWait(300);
+        MoveRequests requests;
+        QVERIFY(requests.watching());
+        // The title band between the title and the buttons: the box's own surface.
+        const QPoint surface(box->button(0)->x() - 20, 12);
+        QVERIFY(!box->childAt(surface) || box->childAt(surface)->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        for (const char *how : {"click", "press and release"}) {
+            const QRect before = box->geometry();
+            movePointerTo(box, surface);
+            if (QByteArray(how) == "click") {
+                xdotool({"click", "1"});
+            } else {
+                xdotool({"mousedown", "1"});
+                xdotool({"mouseup", "1"});
+            }
+            QTest::qWait(300);
+            QVERIFY2(staysWhenThePointerMovesOn(box, screenPoint(box, surface)), how);
+            QCOMPARE(box->geometry(), before);
+        }
+        QCOMPARE(requests.count(), 0);
+
+        const QPoint start = box->pos();
+        const QPoint grip = screenPoint(box, surface);
+        drag(grip, grip + QPoint(60, 40), 4);
+        QTRY_VERIFY2(box->x() >= start.x() + 20 && box->y() >= start.y() + 15,
+                     qPrintable(QStringLiteral("at %1,%2").arg(box->x()).arg(box->y())));
+        QCOMPARE(requests.count(), 1);
+        QVERIFY(staysWhenThePointerMovesOn(box, grip + QPoint(60, 40)));
+    }
+
     void everySettingsBoxReadsWholeAndTakesItsOwnClick()
     {
         ShownWindow win;
