@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QTimer>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -74,6 +75,10 @@ QJsonObject ControlServer::answer(const QJsonObject &request)
         return {{"ok", true}};
     if (command == QLatin1String("files"))
         return filesFrom(request.value("from").toInt());
+    if (command == QLatin1String("configure"))
+        return configure(request);
+    if (command == QLatin1String("status") && !request.contains("address"))
+        return terminalStatus();
     if (command != QLatin1String("add") && command != QLatin1String("status") && command != QLatin1String("remove"))
         return refusal(QStringLiteral("unknown command"));
 
@@ -112,6 +117,54 @@ QJsonObject ControlServer::answer(const QJsonObject &request)
             {"problem", facts.error}};
 }
 
+QJsonObject ControlServer::configure(const QJsonObject &request)
+{
+    // Every value is checked before any is applied: a request is taken whole or not at all.
+    const auto limit = [&request](const char *key, int current, bool *ok) {
+        const QJsonValue value = request.value(QLatin1String(key));
+        if (value.isUndefined())
+            return current;
+        const double kb = value.toDouble(-1);
+        *ok = *ok && value.isDouble() && kb >= 0 && kb <= MaxRateKB && kb == std::floor(kb);
+        return int(kb);
+    };
+    const EngineSettings now = m_engine->liveSettings();
+    bool ok = true;
+    const int downloadKB = limit("maxDownload", now.maxDownloadKB, &ok);
+    const int uploadKB = limit("maxUpload", now.maxUploadKB, &ok);
+    if (!ok)
+        return refusal(QStringLiteral("maxDownload and maxUpload are whole KB/s from 0 (no limit) to %1").arg(MaxRateKB));
+    const QJsonValue seed = request.value("seed");
+    if (!seed.isUndefined() && !seed.isBool())
+        return refusal(QStringLiteral("seed must be true or false"));
+    const QJsonValue folder = request.value("downloadDir");
+    if (!folder.isUndefined()) {
+        QString error;
+        if (!folder.isString() || !m_engine->setDownloadFolder(folder.toString(), &error))
+            return refusal(error.isEmpty() ? QStringLiteral("downloadDir must be a folder's absolute path") : error);
+    }
+    if (downloadKB != now.maxDownloadKB || uploadKB != now.maxUploadKB) {
+        m_engine->setRateLimits(downloadKB, uploadKB);
+        qInfo("limits now: download %d KB/s, upload %d KB/s (0: none)", downloadKB, uploadKB);
+    }
+    if (seed.isBool() && seed.toBool() != now.seed) {
+        m_engine->setSeeding(seed.toBool());
+        qInfo("seeding complete media: %s", seed.toBool() ? "on" : "off");
+    }
+    return terminalStatus();
+}
+
+QJsonObject ControlServer::terminalStatus() const
+{
+    const EngineSettings live = m_engine->liveSettings();
+    return {{"ok", true},
+            {"maxDownload", live.maxDownloadKB},
+            {"maxUpload", live.maxUploadKB},
+            {"seed", live.seed},
+            {"downloadDir", live.downloadDir},
+            {"media", int(m_engine->entries().size())}};
+}
+
 QJsonObject ControlServer::filesFrom(int from)
 {
     // As many as fit in one frame, from `from` on; "next" says where the following page starts.
@@ -122,8 +175,10 @@ QJsonObject ControlServer::filesFrom(int from)
     int next = qMax(0, from);
     for (; next < entries.size(); ++next) {
         MediaEntry *entry = entries.at(next);
+        const MediaFacts facts = m_engine->facts(entry);
         const QJsonObject file{{"address", entry->address.text}, {"path", entry->path},
-                               {"progress", m_engine->facts(entry).progress}};
+                               {"progress", facts.progress}, {"state", facts.state}, {"peers", facts.peers},
+                               {"rate", facts.rateKB}, {"uploadRate", facts.uploadRateKB}};
         const qsizetype size = QJsonDocument(file).toJson(QJsonDocument::Compact).size() + 1;
         if (used + size > Room) {
             if (files.isEmpty())

@@ -74,7 +74,7 @@ void ResumeStore::forget(const QByteArray &infoHash) const
         QFile::remove(fileOf(infoHash));
 }
 
-QList<ResumeStore::Saved> ResumeStore::load(const QString &saveFolder) const
+QList<ResumeStore::Saved> ResumeStore::load() const
 {
     QList<Saved> media;
     if (!isEnabled())
@@ -103,9 +103,7 @@ QList<ResumeStore::Saved> ResumeStore::load(const QString &saveFolder) const
             file.remove();
             continue;
         }
-        // Media of another download folder stay kept for when that folder is used again.
-        if (QDir(QString::fromStdString(saved.params.save_path)).absolutePath() == QDir(saveFolder).absolutePath())
-            media << saved;
+        media << saved;
     }
     return media;
 }

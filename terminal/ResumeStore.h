@@ -33,9 +33,9 @@ public:
     // Whether a media of this description can be kept across restarts whatever state its
     // pieces reach: its resume file would otherwise be too large to be taken back.
     static bool canKeep(const QvodAddress &address, const std::shared_ptr<const lt::torrent_info> &info);
-    // Every media kept for the download folder `saveFolder`; an unreadable or mismatched
+    // Every media kept, each with the folder it was saved in; an unreadable or mismatched
     // file is left out and removed.
-    QList<Saved> load(const QString &saveFolder) const;
+    QList<Saved> load() const;
 
 private:
     static QByteArray encode(const QvodAddress &address, bool play, const lt::add_torrent_params &params);

@@ -101,12 +101,6 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
     // A media waits in upload mode until its metadata has been checked (see checkMetadata);
     // its seed must not drop it as redundant meanwhile.
     pack.set_bool(lt::settings_pack::close_redundant_connections, false);
-    // Rate limits hand out their quota at every tick of the session: ticks of 100 ms instead of
-    // 500 keep each message of a capped peer (handshake, metadata, requests) from waiting for one.
-    if (settings.maxDownloadKB > 0 || settings.maxUploadKB > 0)
-        pack.set_int(lt::settings_pack::tick_interval, 100);
-    pack.set_int(lt::settings_pack::download_rate_limit, settings.maxDownloadKB * 1024);
-    pack.set_int(lt::settings_pack::upload_rate_limit, settings.maxUploadKB * 1024);
     pack.set_str(lt::settings_pack::user_agent, "zorbidud-terminal/3.1");
     pack.set_str(lt::settings_pack::peer_fingerprint, settings.seeder ? SeederFingerprint : ViewerFingerprint);
     // The portal's seeders wait for the viewers to connect to them (they find them through the
@@ -142,20 +136,13 @@ bool TorrentEngine::start(QString *error)
         return false;
     }
     m_session = std::make_unique<lt::session>(lt::session_params(sessionSettings(m_settings)));
-    if (m_settings.maxDownloadKB > 0 || m_settings.maxUploadKB > 0) {
-        // Peers of the local network are in a class of their own with no limit: put every
-        // address in the global class, whose limit the settings set.
-        lt::ip_filter classes;
-        classes.add_rule(lt::make_address("0.0.0.0"), lt::make_address("255.255.255.255"),
-                         1u << static_cast<std::uint32_t>(lt::session::global_peer_class_id));
-        m_session->set_peer_class_filter(classes);
-    }
+    setRateLimits(m_settings.maxDownloadKB, m_settings.maxUploadKB);
     m_session->set_alert_notify([this] {
         QMetaObject::invokeMethod(this, &TorrentEngine::readAlerts, Qt::QueuedConnection);
     });
     m_peerWatch.start();
     if (m_resume.isEnabled()) {
-        for (const ResumeStore::Saved &saved : m_resume.load(m_settings.downloadDir))
+        for (const ResumeStore::Saved &saved : m_resume.load())
             addMedia(saved.address, saved.play, saved.params);
         m_saveTimer.start();
     }
@@ -165,6 +152,74 @@ bool TorrentEngine::start(QString *error)
 int TorrentEngine::peerPort() const
 {
     return m_session ? m_session->listen_port() : 0;
+}
+
+EngineSettings TorrentEngine::liveSettings() const
+{
+    EngineSettings live = m_settings;
+    const lt::settings_pack applied = m_session->get_settings();
+    live.maxDownloadKB = applied.get_int(lt::settings_pack::download_rate_limit) / 1024;
+    live.maxUploadKB = applied.get_int(lt::settings_pack::upload_rate_limit) / 1024;
+    return live;
+}
+
+void TorrentEngine::setRateLimits(int downloadKB, int uploadKB)
+{
+    m_settings.maxDownloadKB = std::max(0, downloadKB);
+    m_settings.maxUploadKB = std::max(0, uploadKB);
+    const bool capped = m_settings.maxDownloadKB > 0 || m_settings.maxUploadKB > 0;
+    lt::settings_pack pack;
+    // Rate limits hand out their quota at every tick of the session: ticks of 100 ms instead of
+    // 500 keep each message of a capped peer (handshake, metadata, requests) from waiting for one.
+    pack.set_int(lt::settings_pack::tick_interval, capped ? 100 : 500);
+    pack.set_int(lt::settings_pack::download_rate_limit, m_settings.maxDownloadKB * 1024);
+    pack.set_int(lt::settings_pack::upload_rate_limit, m_settings.maxUploadKB * 1024);
+    m_session->apply_settings(std::move(pack));
+    if (capped) {
+        // Peers of the local network are in a class of their own with no limit: put every
+        // address in the global class, whose limit the settings set.
+        lt::ip_filter classes;
+        classes.add_rule(lt::make_address("0.0.0.0"), lt::make_address("255.255.255.255"),
+                         1u << static_cast<std::uint32_t>(lt::session::global_peer_class_id));
+        m_session->set_peer_class_filter(classes);
+    }
+}
+
+void TorrentEngine::setSeeding(bool seed)
+{
+    m_settings.seed = seed;
+    for (MediaEntry *entry : std::as_const(m_entries))
+        applySeeding(entry);
+}
+
+void TorrentEngine::applySeeding(MediaEntry *entry)
+{
+    if (!entry->handle.is_valid() || !entry->failure.isEmpty() || !entry->metadataChecked)
+        return;
+    const lt::torrent_status status = entry->handle.status({});
+    const bool paused = bool(status.flags & lt::torrent_flags::paused);
+    if (!m_settings.seed && status.is_finished && !paused) {
+        entry->handle.pause(lt::torrent_handle::graceful_pause);
+        qInfo().noquote() << entry->address.infoHash << "complete: not seeded";
+    } else if (m_settings.seed && paused) {
+        entry->handle.resume();
+        qInfo().noquote() << entry->address.infoHash << "seeded again";
+    }
+}
+
+bool TorrentEngine::setDownloadFolder(const QString &folder, QString *error)
+{
+    const QString absolute = QDir(folder).absolutePath();
+    if (QDir::isRelativePath(folder) || !QDir().mkpath(absolute) || !QFileInfo(absolute).isWritable()) {
+        *error = QStringLiteral("download folder cannot be written: ") + folder;
+        return false;
+    }
+    if (absolute != m_settings.downloadDir) {
+        m_settings.downloadDir = absolute;
+        m_names = DownloadNames(absolute, NamesListFile);
+        qInfo().noquote() << "download folder now" << absolute;
+    }
+    return true;
 }
 
 MediaEntry *TorrentEngine::find(const QByteArray &infoHash) const
@@ -199,14 +254,20 @@ MediaEntry *TorrentEngine::addMedia(const QvodAddress &address, bool play, lt::a
     auto *entry = new MediaEntry;
     entry->address = address;
     entry->play = play;
-    const QString name = m_names.claim(QString::fromLatin1(address.infoHash), address.fileName);
-    entry->path = QDir(m_settings.downloadDir).absoluteFilePath(name);
+    // A media held before a restart stays in the folder it was saved in, which the user may
+    // have changed since; a new one goes to the download folder.
+    const QString folder = params.save_path.empty() ? m_settings.downloadDir
+                                                    : QDir(QString::fromStdString(params.save_path)).absolutePath();
+    const QString key = QString::fromLatin1(address.infoHash);
+    const QString name = folder == m_settings.downloadDir ? m_names.claim(key, address.fileName)
+                                                          : DownloadNames(folder, NamesListFile).claim(key, address.fileName);
+    entry->path = QDir(folder).absoluteFilePath(name);
 
     // `params` is empty for a new media, or what the resume data kept (the torrent's
     // description and the pieces on disk) for one held before a restart.
     const QByteArray raw = QByteArray::fromHex(address.infoHash);
     params.info_hashes.v1 = lt::sha1_hash(raw.constData());
-    params.save_path = QDir(m_settings.downloadDir).absolutePath().toStdString();
+    params.save_path = folder.toStdString();
     params.name = address.fileName.toStdString();
     params.trackers.clear();
     params.tracker_tiers.clear();
@@ -335,6 +396,7 @@ MediaFacts TorrentEngine::facts(MediaEntry *entry) const
     }
     const lt::torrent_status status = entry->handle.status();
     facts.rateKB = status.download_payload_rate / 1024;
+    facts.uploadRateKB = status.upload_payload_rate / 1024;
     facts.progress = status.progress_ppm / 1000;
     facts.peers = status.num_peers;
     facts.downloaded = status.total_payload_download;
@@ -514,6 +576,7 @@ void TorrentEngine::checkMetadata(MediaEntry *entry)
         hurry(entry, entry->readOffset);
     entry->handle.unset_flags(lt::torrent_flags::upload_mode);
     entry->handle.save_resume_data(lt::torrent_handle::save_info_dict);
+    applySeeding(entry);
 }
 
 void TorrentEngine::readAlerts()
@@ -541,6 +604,8 @@ void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
         } else if (lt::alert_cast<lt::add_torrent_alert>(a)) {
             checkMetadata(entry);
             changed.insert(entry->address.infoHash);
+        } else if (lt::alert_cast<lt::torrent_finished_alert>(a) || lt::alert_cast<lt::state_changed_alert>(a)) {
+            applySeeding(entry);
         } else if (lt::alert_cast<lt::piece_finished_alert>(a)) {
             entry->everConnected = true;
             changed.insert(entry->address.infoHash);

@@ -25,6 +25,7 @@ struct EngineSettings {
     int maxDownloadKB = 0;   // KB/s over all peers, those nearby included; 0: no limit
     int maxUploadKB = 0;     // the same for what it sends
     QString stateDir;        // where the media's resume data is kept; "" keeps nothing
+    bool seed = true;        // complete media are offered to other viewers
     bool seeder = false;     // the portal's seeder: its peer id says so, so viewers count what it sent
 };
 
@@ -32,6 +33,7 @@ struct EngineSettings {
 struct MediaFacts {
     QString state;           // "metadata", "connecting", "downloading", "complete", "lost", "failed"
     int rateKB = 0;
+    int uploadRateKB = 0;
     int progress = 0;        // thousandths
     int peers = 0;
     bool waiting = false;
@@ -93,6 +95,17 @@ public:
     // The port peers connect to.
     int peerPort() const;
 
+    // The limits, seeding rule and download folder the user can change while it runs,
+    // the limits as the session applies them.
+    EngineSettings liveSettings() const;
+    // Caps what all peers send and receive together (KB/s; 0: no limit), from now on.
+    void setRateLimits(int downloadKB, int uploadKB);
+    // Whether complete media are offered to other viewers: off pauses them, on resumes them.
+    void setSeeding(bool seed);
+    // Where media added from now on are saved; those held stay where they are. False (with
+    // a reason) when the folder cannot be made or written.
+    bool setDownloadFolder(const QString &folder, QString *error);
+
     // Where the bytes on disk that start at `offset` end (exclusive); `offset` when that byte is missing.
     qint64 readableUntil(const MediaEntry *entry, qint64 offset) const;
     // A read waits at `offset`: the pieces from there on get deadlines, nearest first.
@@ -117,6 +130,8 @@ private:
     // Adds what the seeders sent since the last look to the media's count.
     qint64 countSeederBytes(MediaEntry *entry) const;
     void fail(MediaEntry *entry, const QString &reason);
+    // Pauses a complete media when seeding is off, resumes it when on.
+    void applySeeding(MediaEntry *entry);
     MediaEntry *entryOf(const lt::torrent_handle &handle) const;
 
     EngineSettings m_settings;

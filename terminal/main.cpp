@@ -73,6 +73,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption maxDownload("max-download", "Download at most KB kilobytes per second (0: no limit).", "KB", "0");
     const QCommandLineOption stateDir("state-dir", "Folder the terminal keeps its own state in (the media's resume data); none when not given.", "DIR");
     const QCommandLineOption maxUpload("max-upload", "Send at most KB kilobytes per second (0: no limit).", "KB", "0");
+    const QCommandLineOption noSeed("no-seed", "Complete media are not offered to other viewers.");
     const QCommandLineOption loopbackOnly("loopback-only", "Peers on this machine only: listen on 127.0.0.1, no port mapping, no DHT or LSD.");
     const QCommandLineOption seedDir("seed-dir", "Seeding mode: seed every .torrent of DIR with its media beside it; a control socket only with --socket.", "DIR");
     const QCommandLineOption trustFiles("trust-files", "Seeding mode: start seeding without reading the files through first.");
@@ -80,7 +81,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption pieceSize("piece-size", "Piece size in bytes for --make-torrent (0: by size).", "BYTES", "0");
     const QCommandLineOption maxMedia("max-media", "Hold at most N media; a further add is refused.", "N",
                                       QString::number(ControlServer::DefaultMaxMedia));
-    parser.addOptions({downloadDir, stateDir, tracker, socketPath, noDht, noLsd, noPex, listenPort, maxDownload, maxUpload, loopbackOnly, seedDir,
+    parser.addOptions({downloadDir, stateDir, tracker, socketPath, noDht, noLsd, noPex, listenPort, maxDownload, maxUpload, noSeed, loopbackOnly, seedDir,
                        trustFiles, makeTorrent, pieceSize, maxMedia});
     parser.process(app);
     QTextStream out(stdout);
@@ -105,6 +106,7 @@ int main(int argc, char *argv[])
     settings.loopbackOnly = parser.isSet(loopbackOnly);
     settings.maxDownloadKB = parser.value(maxDownload).toInt();
     settings.maxUploadKB = parser.value(maxUpload).toInt();
+    settings.seed = !parser.isSet(noSeed);
     quitOnSignals(app);
 
     if (parser.isSet(seedDir)) {

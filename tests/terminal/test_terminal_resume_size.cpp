@@ -82,7 +82,7 @@ private slots:
         params.verified_pieces.resize(pieces, true);
         params.piece_priorities.assign(std::size_t(pieces), lt::top_priority);
         store.save(address, true, params);
-        const QList<ResumeStore::Saved> back = store.load(downloads.path());
+        const QList<ResumeStore::Saved> back = store.load();
         QCOMPARE(back.size(), kept ? 1 : 0);
         if (kept)
             QCOMPARE(back.first().params.ti->num_pieces(), pieces);
@@ -105,7 +105,7 @@ private slots:
         params.info_hashes = info->info_hashes();
         params.save_path = QDir(terminal.downloadDir()).absolutePath().toStdString();
         ResumeStore(terminal.stateDir()).save(address, true, params);
-        QCOMPARE(ResumeStore(terminal.stateDir()).load(terminal.downloadDir()).size(), 1);
+        QCOMPARE(ResumeStore(terminal.stateDir()).load().size(), 1);
 
         QVERIFY(terminal.start());
         QJsonObject status;
