@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 #include <QWebSocket>
 #include <QtTest>
 
@@ -69,4 +70,16 @@ QString ClickOnceScript(const QString &selector)
 bool DevToolsClient::click(const QString &view, const QString &selector) const
 {
     return evaluate(pageOfView(view), ClickOnceScript(selector)).toBool();
+}
+
+std::function<bool()> DevToolsClient::clickOnce(const QString &view, const QString &selector) const
+{
+    return [this, view, selector, clicked = false]() mutable { return clicked = clicked || click(view, selector); };
+}
+
+int FreeLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
 }

@@ -2,6 +2,11 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
+
+// A TCP port on the loopback address that nobody listens on now.
+int FreeLoopbackPort();
+
 // A page script that clicks the first element the CSS selector finds, once: the element
 // remembers the click, so running it again never clicks twice. It returns whether the
 // element is there.
@@ -24,6 +29,10 @@ public:
     // Clicks the first element the CSS selector finds in the named view's page, once;
     // false when there is no such element yet.
     bool click(const QString &view, const QString &selector) const;
+    // The same click as a condition to wait on: asked until it lands, then counted as done
+    // (a wait checks its condition once more at its end, when the page may already be
+    // leaving because of the click).
+    std::function<bool()> clickOnce(const QString &view, const QString &selector) const;
 
 private:
     struct Page {

@@ -9,18 +9,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-int freeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 // The client program in a fresh application folder, with its DevTools port open.
 class ClientProcess
@@ -58,27 +50,19 @@ private slots:
     {
         PortalProcess portal;
         QVERIFY(portal.isReady());
-        const int port = freeLoopbackPort();
+        const int port = FreeLoopbackPort();
         ClientProcess client(portal.baseUrl(), port);
         QVERIFY(client.process.waitForStarted(10000));
         DevToolsClient pages(port);
         const auto log = [&] { return client.process.readAll().right(2000).constData(); };
-        // A click on a link, asked until it lands and then counted as done: the wait checks its
-        // condition once more at its end, when the page may already be reloading because of it.
-        const auto clickOnce = [&pages](const char *view, const char *selector) {
-            return [&pages, view, selector, clicked = false]() mutable {
-                return clicked = clicked || pages.click(view, selector);
-            };
-        };
-
         // The home page is in Web1; a title there opens its play page in Web5.
         QTRY_VERIFY2_WITH_TIMEOUT(pages.addressOfView("Web1").endsWith("?31"), log(), 30000);
-        auto title = clickOnce("Web1", "a[href^=\"ozlavod://101-\"]");
+        auto title = pages.clickOnce("Web1", "a[href^=\"ozlavod://101-\"]");
         QTRY_VERIFY_WITH_TIMEOUT(title(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pages.addressOfView("Web5").contains("pp.htm?101-1-1-"), 20000);
 
         // An episode clicked there is recorded, listed in the history page and streamed.
-        auto episode = clickOnce("Web5", "a[href*=\"&&&101&&&1&&&1\"]");
+        auto episode = pages.clickOnce("Web5", "a[href*=\"&&&101&&&1&&&1\"]");
         QTRY_VERIFY_WITH_TIMEOUT(episode(), 20000);
         QTRY_VERIFY2_WITH_TIMEOUT(client.firstLine("date.dat").startsWith("101|"), log(), 20000);
         const QString history = pages.pageOfView("Web3");

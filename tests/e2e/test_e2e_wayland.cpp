@@ -14,18 +14,10 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-int freeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 // weston on its headless backend with XWayland, in a runtime folder of its own.
 class Weston
@@ -120,7 +112,7 @@ private slots:
         QVERIFY2(!weston.xDisplay.isEmpty(), weston.log().constData());
 
         TempHome home;
-        const int devTools = freeLoopbackPort();
+        const int devTools = FreeLoopbackPort();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_QPA_PLATFORM");  // the desktop's own choice, as a user's session has none
         env.insert("WAYLAND_DISPLAY", "zorbidud-test");

@@ -19,7 +19,6 @@
 #include <QRect>
 #include <QScreen>
 #include <QSet>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,13 +27,6 @@ namespace {
 enum class Change { Compact, OnTop, None };
 enum class HideShow { Tray, Handoff, None };
 enum class FirstMedia { Handoff, Portal };
-
-int freeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 QByteArray run(const QString &program, const QStringList &arguments)
 {
@@ -212,7 +204,7 @@ private slots:
         QFETCH(Change, change);
         QFETCH(HideShow, hideShow);
         QFETCH(FirstMedia, first);
-        const int port = freeLoopbackPort();
+        const int port = FreeLoopbackPort();
         Client client(m_portal.baseUrl(), port);
         QVERIFY(client.process.waitForStarted(10000));
         quint64 main = 0;
@@ -252,11 +244,11 @@ private slots:
             QVERIFY(client.handOff({m_clip}));
         } else {
             DevToolsClient pages(port);
-            QTRY_VERIFY2_WITH_TIMEOUT(pages.click("Web1", "a[href^=\"ozlavod://101-\"]"), client.log(), 30000);
+            auto title = pages.clickOnce("Web1", "a[href^=\"ozlavod://101-\"]");
+            QTRY_VERIFY2_WITH_TIMEOUT(title(), client.log(), 30000);
             QTRY_VERIFY_WITH_TIMEOUT(pages.addressOfView("Web5").contains("pp.htm?101-1-1-"), 20000);
-            // The play page beside the player can take about 40 s here after a pin and a hand-off (not yet understood).
-            QTRY_VERIFY2_WITH_TIMEOUT(pages.click("Web5", "a[href*=\"&&&101&&&1&&&1\"]"),
-                                      (pages.addressOfView("Web5").toUtf8() + '\n' + client.log()).constData(), 60000);
+            auto episode = pages.clickOnce("Web5", "a[href*=\"&&&101&&&1&&&1\"]");
+            QTRY_VERIFY2_WITH_TIMEOUT(episode(), (pages.addressOfView("Web5").toUtf8() + '\n' + client.log()).constData(), 20000);
         }
 
         // The picture shows and moves: the media plays.
