@@ -149,11 +149,16 @@ int trackerPeers(const PortalProcess &portal, const PeerEpisode &episode)
     return swarms.value(QString::fromLatin1(QvodAddress::parse(episode.address()).infoHash.toLower())).toInt();
 }
 
-// Gives a seed just started the time to announce (once it has checked its part): a viewer
-// that announced before it would only learn of it at its next announce, half a minute later.
-void awaitAnnounce(const PortalProcess &portal, const PeerEpisode &episode, int listedBefore)
+// A seed of the episode's first part, given the time to announce once it has checked that
+// part: a viewer that announced before it would only learn of it at its next announce, half
+// a minute later.
+std::unique_ptr<SlowSeed> announcedPartialSeed(const PortalProcess &portal, const PeerEpisode &episode)
 {
-    QTest::qWaitFor([&] { return trackerPeers(portal, episode) > listedBefore; }, 10000);
+    const int listedBefore = trackerPeers(portal, episode);
+    auto seed = std::make_unique<SlowSeed>(episode.fileName(), portal.baseUrl(), 0, 600);
+    if (seed->ready)
+        (void)QTest::qWaitFor([&] { return trackerPeers(portal, episode) > listedBefore; }, 10000);
+    return seed;
 }
 
 } // namespace
@@ -242,10 +247,8 @@ private slots:
         // The episode arrives from a seed that holds only its first part, so it is still
         // streaming from the terminal when the terminal is killed.
         QVERIFY(seeding(portal, false));
-        const int listed = trackerPeers(portal, episode);
-        SlowSeed seed(episode.fileName(), portal.baseUrl(), 0, 600);
-        QVERIFY(seed.ready);
-        awaitAnnounce(portal, episode, listed);
+        const auto seed = announcedPartialSeed(portal, episode);
+        QVERIFY(seed->ready);
         RealWindow client(portal.baseUrl());
         BA1 &window = client.window();
         MainWidgets &w = window.widgets();
@@ -297,10 +300,8 @@ private slots:
         const PeerEpisode episode = findPeerEpisode(portal.baseUrl());
         QVERIFY(!episode.link.isEmpty());
         QVERIFY(seeding(portal, false));
-        const int listed = trackerPeers(portal, episode);
-        SlowSeed seed(episode.fileName(), portal.baseUrl(), 0, 600);
-        QVERIFY(seed.ready);
-        awaitAnnounce(portal, episode, listed);
+        const auto seed = announcedPartialSeed(portal, episode);
+        QVERIFY(seed->ready);
         // Every start of the terminal leaves a line in "starts".
         QTemporaryDir programs;
         const QString starts = programs.filePath("starts");
