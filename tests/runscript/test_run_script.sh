@@ -7,13 +7,8 @@ build="${ZORBIDUD_BUILD_DIR:?}"
 work="$(mktemp -d)"
 squatter_pid=""
 trap '[ -n "$squatter_pid" ] && kill $squatter_pid 2>/dev/null; rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check <what> <command...>: one line per check
-  local what=$1; shift
-  if "$@"; then echo "ok   $what"; passed=$((passed + 1)); else echo "FAIL $what"; failed=$((failed + 1)); fi
-}
+# shellcheck source=../../scripts/lib/checks.sh
+source "$root/scripts/lib/checks.sh"
 
 port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 port_free() { ! port_answers "$1"; }
@@ -123,7 +118,7 @@ fi
 start_run crash
 wait_for_client
 port="$(portal_port)"
-check "the demo portal takes another port than the taken one" [ -n "$port" ] && [ "$port" != "$squat_port" ]
+check "the demo portal takes another port than the taken one" [ -n "$port" -a "$port" != "$squat_port" ]
 check "it says the port was taken" grep -q "Port $squat_port is taken" "$run_out"
 pkill -KILL -s "$run_pid" -x zorbidud-client
 wait_for_end
@@ -135,5 +130,4 @@ if [ -n "$squatter_pid" ]; then
   check "the client never talked to the program on the taken port" bash -c "! grep -q ' GET ' '$work/squatter.log' 2>/dev/null"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary
