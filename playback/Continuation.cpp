@@ -43,10 +43,13 @@ void Continuation::NextEpisodeLookup()
 
 void Continuation::takeNextEpisode(const NextEpisode::Result &result)
 {
+    // The lookup is asked again at every status tick while it fails: the balloon tells of a
+    // run of failures once, not twice a second.
+    const bool failingAlready = m_state.NextEpisodeLink == QStringLiteral("3");
     m_state.NextEpisodeLink = result.link;
     m_state.NextMediaUrl = result.mediaUrl;
     if (result.failed) {
-        if (m_balloon)
+        if (m_balloon && !failingAlready)
             m_balloon(QStringLiteral("读取下一集数据出错，稍后将重新读取！"));
         m_retryTicks = 0;
         w.Timer4->start();

@@ -360,6 +360,35 @@ private slots:
         QCOMPARE(next.retryTicks(), 0);
     }
 
+    // A portal that keeps failing is asked again at each tick, but the balloon tells of it once
+    // for the run of failures; after an answer, a new failure is told again.
+    void aPortalThatKeepsFailingIsToldOfOnce()
+    {
+        MainWindowFixture f;
+        loadEpisode(f);
+        f.fake.fetcher.answer = [](const QString &) { return QString(); };
+        f.player->state = PlayerControl::Playing;
+        f.player->length = 600;
+        f.player->pos = 10;
+        f.player->progress = 700;
+        StatusMonitor &monitor = f.window->statusMonitor();
+        for (int tick = 0; tick < 6; ++tick)
+            monitor.Timer1_Timer();
+        QCOMPARE(f.fake.fetcher.requested.size(), 6);
+        const QStringList once{Balloon + "读取下一集数据出错，稍后将重新读取！"};
+        QCOMPARE(f.fake.tray.balloons.filter("读取下一集"), once);
+
+        f.fake.fetcher.answer = [](const QString &) { return QString("0"); };
+        monitor.Timer1_Timer();
+        QCOMPARE(f.state().NextEpisodeLink, QString("0"));
+        f.fake.fetcher.answer = [](const QString &) { return QString("<html>"); };
+        monitor.Timer1_Timer();
+        monitor.Timer1_Timer();
+        QCOMPARE(f.fake.tray.balloons.filter("读取下一集"), once + once);
+        QCOMPARE(f.state().NextEpisodeLink, QString("3"));
+        QVERIFY(f.w().Timer4->isActive());
+    }
+
     void lookupSwitchedOffOrNoEpisode()
     {
         MainWindowFixture f("[S_q]\r\ns_h=1\r\n");
