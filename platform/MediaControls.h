@@ -13,11 +13,12 @@ struct MediaControlsState {
     qint64 lengthUs = 0;    // 0 while unknown
     double volume = 1.0;    // 0..1
     bool canGoNext = false; // the next episode is known
+    bool fullScreen = false; // the video fills the screen
 
     bool operator==(const MediaControlsState &o) const
     {
         return status == o.status && track == o.track && title == o.title && url == o.url && lengthUs == o.lengthUs
-               && volume == o.volume && canGoNext == o.canGoNext;
+               && volume == o.volume && canGoNext == o.canGoNext && fullScreen == o.fullScreen;
     }
     bool operator!=(const MediaControlsState &o) const { return !(*this == o); }
 };
@@ -50,5 +51,7 @@ signals:
     void positionRequested(qint64 positionUs);
     void volumeRequested(double volume);
     void raiseRequested();
+    // Puts the video in full screen (true) or back in the window (false).
+    void fullScreenRequested(bool fullScreen);
     void quitRequested();
 };

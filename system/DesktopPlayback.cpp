@@ -33,6 +33,7 @@ DesktopPlayback::DesktopPlayback(MainWidgets &widgets, MainState &state, Transpo
     connect(&m_controls, &MediaControls::positionRequested, this, &DesktopPlayback::seekTo);
     connect(&m_controls, &MediaControls::volumeRequested, this, &DesktopPlayback::setVolume);
     connect(&m_controls, &MediaControls::raiseRequested, this, &DesktopPlayback::raiseWindow);
+    connect(&m_controls, &MediaControls::fullScreenRequested, this, &DesktopPlayback::setFullScreen);
     connect(&m_controls, &MediaControls::quitRequested, this, [quit = std::move(quit)] { quit(); });
     // The status tick follows the player every second; a stop ends the video at once.
     connect(w.Timer1, &QTimer::timeout, this, &DesktopPlayback::refresh);
@@ -53,6 +54,7 @@ MediaControlsState DesktopPlayback::currentState() const
     MediaControlsState now;
     PlayerControl *player = w.player;
     now.volume = player->volume() / 100.0;
+    now.fullScreen = player->widget()->isWindow();
     const QString url = player->mediaUrl();
     if (url.isEmpty())
         return now;
@@ -142,6 +144,19 @@ void DesktopPlayback::setVolume(double volume)
 {
     w.player->setVolume(int(std::lround(qBound(0.0, volume, 1.0) * 100)));
     m_volume.showVolume();
+    refresh();
+}
+
+void DesktopPlayback::setFullScreen(bool fullScreen)
+{
+    PlayerControl *player = w.player;
+    if (fullScreen == player->widget()->isWindow())
+        return;
+    // In as the full-screen button goes in (only while a media plays), out as Esc leaves it.
+    if (fullScreen)
+        m_transport.bo_but_Click(3);
+    else
+        player->setFullScreen(false);
     refresh();
 }
 

@@ -37,6 +37,8 @@ public:
     void setVolume(double volume);
     // Brings the window up in front.
     void raiseWindow();
+    // Puts the video in full screen or back in the window.
+    void setFullScreen(bool fullScreen);
 
 private:
     bool playing() const;

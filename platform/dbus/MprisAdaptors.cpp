@@ -17,6 +17,16 @@ void MprisRootAdaptor::Quit()
     emit m_service->quitRequested();
 }
 
+bool MprisRootAdaptor::fullscreen() const
+{
+    return m_service->state().fullScreen;
+}
+
+void MprisRootAdaptor::setFullscreen(bool fullscreen)
+{
+    emit m_service->fullScreenRequested(fullscreen);
+}
+
 MprisPlayerAdaptor::MprisPlayerAdaptor(MprisService *service, QObject *object)
     : QDBusAbstractAdaptor(object), m_service(service)
 {

@@ -6,7 +6,7 @@
 
 class MprisService;
 
-// MPRIS's root interface: the player's name, its desktop entry, Raise and Quit.
+// MPRIS's root interface: the player's name, its desktop entry, full screen, Raise and Quit.
 class MprisRootAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -18,8 +18,14 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(QString DesktopEntry READ desktopEntry)
     Q_PROPERTY(QStringList SupportedUriSchemes READ none)
     Q_PROPERTY(QStringList SupportedMimeTypes READ none)
+    Q_PROPERTY(bool Fullscreen READ fullscreen WRITE setFullscreen)
+    Q_PROPERTY(bool CanSetFullscreen READ yes)
 public:
     MprisRootAdaptor(MprisService *service, QObject *object);
+
+    bool fullscreen() const;
+    // Puts the video in full screen or back in the window.
+    void setFullscreen(bool fullscreen);
 
     bool yes() const { return true; }
     bool no() const { return false; }

@@ -81,6 +81,8 @@ void MprisService::publish(const MediaControlsState &state)
     }
     if (!changed.isEmpty())
         announce(PlayerInterface, changed);
+    if (before.fullScreen != state.fullScreen)
+        announce(RootInterface, {{QStringLiteral("Fullscreen"), state.fullScreen}});
 }
 
 void MprisService::announceSeek(qint64 positionUs)

@@ -33,6 +33,7 @@ public:
 
     static inline const QString ServiceName = QStringLiteral("org.mpris.MediaPlayer2.zorbidud");
     static inline const QString ObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
+    static inline const QString RootInterface = QStringLiteral("org.mpris.MediaPlayer2");
     static inline const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
 private:

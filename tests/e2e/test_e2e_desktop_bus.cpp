@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QUrl>
 #include <QtTest>
 
@@ -169,6 +170,45 @@ private slots:
         QCOMPARE(window.widgets().zhun->text(), QString("已停止"));
         QCOMPARE(playerctl({"status"}), QString("Stopped"));
         QTRY_COMPARE_WITH_TIMEOUT(screenSaver.calls(), QStringList({"inhibit 1", "uninhibit 1", "inhibit 2", "uninhibit 2"}), 5000);
+    }
+
+    // The desktop puts the video in full screen and takes it back through MPRIS's Fullscreen,
+    // and hears of it when the viewer leaves full screen on the window.
+    void theDesktopPutsTheVideoInFullScreenAndBack()
+    {
+        PortalProcess portal;
+        RealWindow client(portal.baseUrl());
+        BA1 &window = client.window();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(busProperty(Root, "CanSetFullscreen").endsWith("boolean true"));
+        const auto setFullscreen = [](bool on) {
+            busSend({"org.freedesktop.DBus.Properties.Set", "string:" + Root, "string:Fullscreen",
+                     on ? "variant:boolean:true" : "variant:boolean:false"});
+        };
+        QWidget *video = window.player()->widget();
+
+        QVERIFY(window.mediaStart().playLocalFile(PortalProcess::firstClip(".mp4"), 0, true));
+        QTRY_VERIFY2_WITH_TIMEOUT(window.widgets().zhun->text().startsWith("播放中("), qPrintable(stateText(window)), 20000);
+        QVERIFY(busProperty(Root, "Fullscreen").endsWith("boolean false"));
+        PropertyWatch watch;
+        setFullscreen(true);
+        QTRY_VERIFY_WITH_TIMEOUT(video->isWindow() && video->isFullScreen(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(video->geometry(), video->screen()->geometry(), 5000);
+        QVERIFY(busProperty(Root, "Fullscreen").endsWith("boolean true"));
+        QVERIFY(watch.seen.contains("Fullscreen"));
+
+        setFullscreen(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!video->isWindow(), 5000);
+        QCOMPARE(video->window(), &window);
+        QVERIFY(busProperty(Root, "Fullscreen").endsWith("boolean false"));
+
+        // Left with Esc on the window, the desktop hears of it.
+        setFullscreen(true);
+        QTRY_VERIFY_WITH_TIMEOUT(video->isWindow(), 5000);
+        QTest::keyClick(video, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!video->isWindow(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(busProperty(Root, "Fullscreen").endsWith("boolean false"), 5000);
+        QCOMPARE(watch.seen.count("Fullscreen"), 4);
     }
 
     void soundAloneKeepsNoInhibitionAndTheEndAndTheQuitReleaseIt()

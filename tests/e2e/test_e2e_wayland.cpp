@@ -1,8 +1,8 @@
 // The real zorbidud program on a Wayland desktop: a headless weston with XWayland, started by
 // the test, with Qt's Wayland plugin installed as on many desktops. The launcher must run the
 // client through XWayland, where the player can show its picture: the window is an X11 window
-// there, the portal's home page shows, and a clip given on the command line plays with its
-// picture in that window.
+// there, the portal's home page shows, a clip given on the command line plays with its picture
+// in that window, and the desktop puts that picture in full screen and back.
 #include "ChildProcess.h"
 #include "DevToolsClient.h"
 #include "PortalProcess.h"
@@ -77,15 +77,27 @@ QString ClientWindow(const Weston &weston)
     return {};
 }
 
-// Share (0 to 1) of the most common colour in the player's part of the window (left of the side
-// panel, between the title band and the transport bar): the skin's plain background and a black
-// video window are one colour; the test clip's bars and counter are many.
-double PlainShareOfPlayer(const Weston &weston, const QString &window)
+// The window that covers the whole 1280x800 screen (the video in full screen); "" when none.
+QString FullScreenWindow(const Weston &weston)
+{
+    static const QRegularExpression covering(QStringLiteral("(0x[0-9a-f]+) .* 1280x800\\+0\\+0"));
+    const QString tree = QString::fromUtf8(weston.onXWayland("xwininfo", {"-root", "-tree"}));
+    for (const QString &line : tree.split('\n')) {
+        const QRegularExpressionMatch window = covering.match(line);
+        if (window.hasMatch())
+            return window.captured(1);
+    }
+    return {};
+}
+
+// Share (0 to 1) of the most common colour in a part of a window's picture: the skin's plain
+// background and a black video window are one colour; the test clip's bars and counter are many.
+double PlainShare(const Weston &weston, const QString &window, const QRect &part)
 {
     const QImage shot = QImage::fromData(weston.onXWayland("import", {"-window", window, "png:-"}), "PNG");
-    if (shot.isNull())
+    if (shot.isNull() || window.isEmpty())
         return 1;
-    const QRect player(shot.width() / 20, shot.height() / 5, shot.width() * 7 / 10, shot.height() * 3 / 5);
+    const QRect player = part.isNull() ? QRect(shot.width() / 20, shot.height() / 5, shot.width() * 7 / 10, shot.height() * 3 / 5) : part;
     QHash<QRgb, int> counts;
     int most = 0;
     for (int y = player.top(); y <= player.bottom(); y += 2) {
@@ -93,6 +105,13 @@ double PlainShareOfPlayer(const Weston &weston, const QString &window)
             most = std::max(most, ++counts[shot.pixel(x, y)]);
     }
     return double(most) / ((player.width() / 2) * (player.height() / 2));
+}
+
+// The same for the player's part of the main window (left of the side panel, between the title
+// band and the transport bar).
+double PlainShareOfPlayer(const Weston &weston, const QString &window)
+{
+    return PlainShare(weston, window, QRect());
 }
 
 } // namespace
@@ -140,6 +159,23 @@ private slots:
         const QString window = ClientWindow(weston);
         QTRY_VERIFY2_WITH_TIMEOUT(PlainShareOfPlayer(weston, window) < 0.5, said(), 20000);
         QVERIFY2(!client.readAll().contains("sound only"), "the player fell back to sound alone");
+
+        // The desktop puts the video in full screen (MPRIS, on the session's bus): the whole
+        // screen shows the picture; back in the window, the picture is there again.
+        const auto setFullscreen = [](bool on) {
+            QProcess send;
+            send.start("dbus-send", {"--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.zorbidud",
+                                     "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Set",
+                                     "string:org.mpris.MediaPlayer2", "string:Fullscreen",
+                                     on ? "variant:boolean:true" : "variant:boolean:false"});
+            return send.waitForFinished(10000) && send.exitCode() == 0;
+        };
+        QVERIFY(setFullscreen(true));
+        QTRY_VERIFY2_WITH_TIMEOUT(!FullScreenWindow(weston).isEmpty(), weston.onXWayland("xwininfo", {"-root", "-tree"}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(PlainShare(weston, FullScreenWindow(weston), QRect(0, 0, 1280, 800)) < 0.5, 10000);
+        QVERIFY(setFullscreen(false));
+        QTRY_VERIFY_WITH_TIMEOUT(FullScreenWindow(weston).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(PlainShareOfPlayer(weston, ClientWindow(weston)) < 0.5, 10000);
         QCOMPARE(client.state(), QProcess::Running);
         EndChild(client, 10000);
     }
