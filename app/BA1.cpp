@@ -6,6 +6,7 @@
 #include "accounts/LoginWindow.h"
 #include "aux_windows/HelpTips.h"
 #include "aux_windows/MusicBox.h"
+#include "app/settings/DownloadOptions.h"
 #include "app/settings/Settings.h"
 #include "history/DownloadFiles.h"
 #include "history/HistoryCommands.h"
@@ -29,6 +30,7 @@
 #include "playback/StatusMonitor.h"
 #include "playback/TransportBar.h"
 #include "settings_dialog/BA3.h"
+#include "settings_dialog/DownloadsPage.h"
 #include "shell/BorderlessFrame.h"
 #include "shell/PictureButton.h"
 #include "shell/PopupMenus.h"
@@ -265,6 +267,11 @@ void BA1::buildWidgets()
 
 void BA1::buildPlayerArea()
 {
+    // The player starts with the download folder and decoding the downloads page set.
+    const DownloadOptions downloads = DownloadOptions::read(m_settingsPath);
+    if (!downloads.downloadFolder.isEmpty())
+        m_platform.player->setDownloadFolder(downloads.downloadFolder);
+    m_platform.player->setHardwareDecoding(downloads.hardwareDecoding);
     w.player = m_platform.player->createPlayer(w.qvod);
     w.bo_ad = container("bo_ad", w.qvod);
     w.adp = new PictureButton("adp", -1, w.bo_ad);
@@ -403,6 +410,8 @@ void BA1::connectWidgets()
         connect(button, &PictureButton::clicked, this, &BA1::zhu_Click);
 
     m_settingsWindow = new BA3(this, m_settingsPath);
+    m_settingsWindow->setDownloadsPage(
+        new DownloadsPage(m_settingsPath, *m_platform.terminal, *m_platform.player, *m_platform.dialogs));
     m_menus = &m_settingsWindow->menus();
     connect(m_menus->about, &QAction::triggered, this, [this] { OpenSettingsWindow(0); });
     connect(m_menus->shezhi, &QAction::triggered, this, [this] { OpenSettingsWindow(1); });

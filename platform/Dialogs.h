@@ -14,4 +14,7 @@ public:
     // `filter` is "name|patterns|name|patterns…" with patterns separated by ";". Returns the
     // chosen path, or "" when cancelled.
     virtual QString chooseOpenFile(const QString &title, const QString &filter, const QString &folder) = 0;
+    // The folder dialog, showing `folder` first (the home folder when it is "" or gone);
+    // the chosen folder, or "" when cancelled.
+    virtual QString chooseFolder(const QString &title, const QString &folder) = 0;
 };

@@ -123,4 +123,10 @@ public:
     virtual bool isAvailable() = 0;
     // A new player inside `parent`.
     virtual PlayerControl *createPlayer(QWidget *parent) = 0;
+    // Where network media are downloaded.
+    virtual QString downloadFolder() const = 0;
+    // Downloads go to `folder` from now on, for the players made already too; "" : the default.
+    virtual void setDownloadFolder(const QString &folder) = 0;
+    // Decodes video on the graphics card where the driver offers a safe way ("auto-safe"), or never.
+    virtual void setHardwareDecoding(bool on) = 0;
 };

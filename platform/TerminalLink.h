@@ -31,6 +31,18 @@ struct TerminalFile {
     QString address;
     QString path;
     int progress = 0;        // thousandths
+    TerminalStatus::State state = TerminalStatus::State::Metadata;
+    int peers = 0;
+    int rateKBps = 0;        // what it receives
+    int uploadRateKBps = 0;  // what it sends to other viewers
+};
+
+// What the user sets for the terminal while it runs.
+struct TerminalControls {
+    int maxDownloadKBps = 0;     // 0: no limit
+    int maxUploadKBps = 0;       // 0: no limit
+    bool seed = true;            // complete media are offered to other viewers
+    QString downloadFolder;      // where media added from now on are saved
 };
 
 // How the terminal met a question asked without waiting.
@@ -65,6 +77,12 @@ public:
     virtual bool remove(const QString &address, bool deleteFile) = 0;
     // Every media the terminal holds; `answered` false when it did not answer.
     virtual QList<TerminalFile> files(bool *answered = nullptr) = 0;
+    // The same without waiting; `answered` false when it did not answer.
+    virtual void filesLater(QObject *receiver, std::function<void(const QList<TerminalFile> &, bool answered)> done) = 0;
+    // Applies new limits, seeding rule and download folder to the running terminal; `done`
+    // gets "" once they apply, else the reason (the terminal's own, or that none answered).
+    virtual void configureLater(const TerminalControls &controls, QObject *receiver,
+                                std::function<void(const QString &error)> done) = 0;
     // Asks the terminal to end in order; false when it did not answer.
     virtual bool quit() = 0;
 };

@@ -1,5 +1,7 @@
 #include "settings_dialog/BA3.h"
 
+#include "settings_dialog/DownloadsPage.h"
+
 #include "app/settings/Settings.h"
 #include "playback/TransportBar.h"
 #include "shell/MainWidgets.h"
@@ -29,7 +31,8 @@ const Option Options[9] = {
     {"qvodk", "关闭软件同时关闭快播(Qvod)"}, {"qvodqi", "启动软件不启动快播(Qvod)"}, {"s_pao", "托盘显示气泡提示"},
 };
 constexpr int SaveOrder[9] = {5, 6, 0, 1, 2, 3, 4, 7, 8};
-const char *const TabCaptions[2] = {"关于软件", "软件设置"};
+const char *const TabCaptions[BA3::PageCount] = {QT_TRANSLATE_NOOP("BA3", "关于软件"), QT_TRANSLATE_NOOP("BA3", "软件设置"),
+                                                 QT_TRANSLATE_NOOP("BA3", "下载设置")};
 const char *const AboutLines[] = {"Zorbidud", "Zorbidud是一款以快播QVOD为核心的", "播放软件。",
                                   "软件以搜索引擎的方式整合了互联网上的", "QVOD媒体资源。为用户提供方便快捷的浏", "览体验。",
                                   "版本 3.0    发布日期 2010.5.1"};
@@ -66,9 +69,9 @@ void BA3::buildPages()
 
     auto *tabRow = new QHBoxLayout;
     tabRow->setSpacing(4);
-    for (int tab = 0; tab < 2; ++tab) {
+    for (int tab = 0; tab < PageCount; ++tab) {
         // The caption carries a line break after the text; the label shows the text centred.
-        const QString caption = QString::fromUtf8(TabCaptions[tab]) + u'\n';
+        const QString caption = tr(TabCaptions[tab]) + u'\n';
         m_tabs[tab] = new QLabel(caption.trimmed(), this);
         m_tabs[tab]->setObjectName(QStringLiteral("d_z_%1").arg(tab));
         m_tabs[tab]->setAlignment(Qt::AlignCenter);
@@ -88,7 +91,7 @@ void BA3::buildPages()
     root->addWidget(m_header);
 
     m_pageStack = new QStackedLayout;
-    for (int page = 0; page < 2; ++page) {
+    for (int page = 0; page < PageCount; ++page) {
         m_pages[page] = new QWidget(this);
         m_pages[page]->setObjectName(QStringLiteral("P1_%1").arg(page));
         m_pageStack->addWidget(m_pages[page]);
@@ -143,6 +146,8 @@ void BA3::loadBoxes()
 void BA3::showEvent(QShowEvent *event)
 {
     loadBoxes();
+    if (m_downloads)
+        m_downloads->load();
     QWidget::showEvent(event);
 }
 
@@ -153,7 +158,7 @@ void BA3::d_z_Click(int tab)
     // The highlight of the desktop, deep enough for the white caption to read.
     setColours(m_tabs[tab], ReadableColour(palette().color(QPalette::Highlight), Qt::white), Qt::white);
     m_pageStack->setCurrentIndex(tab);  // hides the other page
-    m_header->setText(QString::fromUtf8(TabCaptions[tab]));
+    m_header->setText(tr(TabCaptions[tab]));
 }
 
 QString BA3::header() const
@@ -161,10 +166,22 @@ QString BA3::header() const
     return m_header->text();
 }
 
+void BA3::setDownloadsPage(DownloadsPage *page)
+{
+    m_downloads = page;
+    auto *place = new QVBoxLayout(m_pages[DownloadsTab]);
+    place->setContentsMargins(0, 0, 0, 0);
+    place->addWidget(page);
+    if (isVisible())
+        page->load();
+}
+
 void BA3::cmdApply_Click()
 {
     for (int i : SaveOrder)
         WriteSetting("S_q", Options[i].key, m_boxes[i]->isChecked() ? "2" : "1", m_settingsPath);
+    if (m_downloads)
+        m_downloads->apply();
 }
 
 void BA3::cmdOK_Click()
@@ -181,7 +198,7 @@ void BA3::cmdCancel_Click()
 bool BA3::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
-        for (int tab = 0; tab < 2; ++tab) {
+        for (int tab = 0; tab < PageCount; ++tab) {
             if (watched == m_tabs[tab])
                 d_z_Click(tab);
         }

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <array>
 
+class DownloadsPage;
 class PopupMenus;
 class QCheckBox;
 class QLabel;
@@ -10,8 +11,9 @@ class QStackedLayout;
 class TransportBar;
 struct MainWidgets;
 
-// The settings window: an about page and a page of check boxes over the two-state options
-// of config.ini. It is loaded hidden with the main window and owns the client's popup menus.
+// The settings window: an about page, a page of check boxes over the two-state options of
+// config.ini, and the downloads page. It is loaded hidden with the main window and owns the
+// client's popup menus.
 class BA3 : public QWidget
 {
     Q_OBJECT
@@ -20,9 +22,16 @@ public:
 
     PopupMenus &menus() { return *m_menus; }
 
-    // Shows page 0 (about) or 1 (settings).
+    // The number of pages (and tabs).
+    static constexpr int PageCount = 3;
+    // The tab of the downloads page.
+    static constexpr int DownloadsTab = 2;
+
+    // Shows page 0 (about), 1 (settings) or 2 (downloads).
     void d_z_Click(int tab);
-    // Saves the boxes into config.ini.
+    // Puts the downloads page in its place; it loads and applies with the others.
+    void setDownloadsPage(DownloadsPage *page);
+    // Saves the boxes into config.ini, and applies the downloads page.
     void cmdApply_Click();
     // Saves and closes.
     void cmdOK_Click();
@@ -53,8 +62,9 @@ private:
 
     QString m_settingsPath;
     PopupMenus *m_menus;
-    std::array<QLabel *, 2> m_tabs{};
-    std::array<QWidget *, 2> m_pages{};
+    std::array<QLabel *, PageCount> m_tabs{};
+    std::array<QWidget *, PageCount> m_pages{};
+    DownloadsPage *m_downloads = nullptr;
     std::array<QCheckBox *, 9> m_boxes{};
     QLabel *m_header = nullptr;
     QStackedLayout *m_pageStack = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/MainState.h"
 #include "app/ServiceAddresses.h"
+#include "app/settings/DownloadOptions.h"
 #include "app/settings/Settings.h"
 #include "platform/ProcessControl.h"
 #include "platform/TerminalLink.h"
@@ -43,9 +44,11 @@ QStringList QvodSupervision::terminalArguments() const
     // The terminal keeps what it needs across its restarts in a folder of its own beside the
     // client's files (config.ini's folder).
     const QString state = QFileInfo(m_settingsPath).absolutePath() + QStringLiteral("/terminal");
-    return {QStringLiteral("--download-dir"), downloads, QStringLiteral("--state-dir"), state,
-            QStringLiteral("--tracker"), ServiceBaseUrl() + QStringLiteral("announce"), QStringLiteral("--socket"),
-            m_terminal.socketPath()};
+    // The limits and seeding rule the user set on the settings window's downloads page.
+    return QStringList{QStringLiteral("--download-dir"), downloads, QStringLiteral("--state-dir"), state,
+                       QStringLiteral("--tracker"), ServiceBaseUrl() + QStringLiteral("announce"), QStringLiteral("--socket"),
+                       m_terminal.socketPath()}
+        + DownloadOptions::read(m_settingsPath).terminalArguments();
 }
 
 void QvodSupervision::startTerminal()

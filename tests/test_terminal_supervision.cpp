@@ -55,16 +55,34 @@ private slots:
         QCOMPARE(QvodSupervision::TerminalProgram(), QString("/opt/t/zorbidud-terminal-test"));
     }
 
-    void argumentsNameTheDownloadAndStateFoldersTrackerAndSocket()
+    // The download controls of the settings window go along: the limits, and no seeding when off.
+    void argumentsNameTheDownloadAndStateFoldersTrackerSocketAndLimits_data()
     {
+        QTest::addColumn<QByteArray>("desktopSection");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("none set") << QByteArray() << QStringList{"--max-download", "0", "--max-upload", "0"};
+        QTest::newRow("capped, seeding on")
+            << QByteArray("[Desktop]\r\nmax_download=300\r\nmax_upload=40\r\nseed=2\r\n")
+            << QStringList{"--max-download", "300", "--max-upload", "40"};
+        QTest::newRow("seeding off") << QByteArray("[Desktop]\r\nmax_upload=25\r\nseed=1\r\n")
+                                     << QStringList{"--max-download", "0", "--max-upload", "25", "--no-seed"};
+        QTest::newRow("nonsense limits") << QByteArray("[Desktop]\r\nmax_download=-4\r\nmax_upload=x\r\n")
+                                         << QStringList{"--max-download", "0", "--max-upload", "0"};
+    }
+    void argumentsNameTheDownloadAndStateFoldersTrackerSocketAndLimits()
+    {
+        QFETCH(QByteArray, desktopSection);
+        QFETCH(QStringList, controls);
         MainWindowFixture f;
         QDir().mkpath(f.home.file("player"));
         f.home.write("player/QvodPlayer.xml",
                      "<QvodPlayer>\r\n<General Defaultsavepath=\"/srv/dl/\"/>\r\n</QvodPlayer>\r\n");
+        if (!desktopSection.isEmpty())
+            f.home.write("config.ini", f.home.read("config.ini") + desktopSection);
         QCOMPARE(f.window->supervision().terminalArguments(),
                  QStringList({"--download-dir", "/srv/dl/", "--state-dir", f.home.file("terminal"), "--tracker",
                               ServiceBaseUrl() + "announce", "--socket",
-                              f.fake.terminal.socketPath()}));
+                              f.fake.terminal.socketPath()}) + controls);
     }
 
     void startupRule_data()

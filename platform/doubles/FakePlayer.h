@@ -89,7 +89,12 @@ class FakePlayerEngine : public PlayerEngine
 public:
     bool isAvailable() override { return available; }
     PlayerControl *createPlayer(QWidget *parent) override { return last = new FakePlayer(parent); }
+    QString downloadFolder() const override { return folder; }
+    void setDownloadFolder(const QString &wanted) override { folder = wanted; }
+    void setHardwareDecoding(bool on) override { hardwareDecoding = on; }
 
     bool available = true;
     FakePlayer *last = nullptr;
+    QString folder = QStringLiteral("/fake/downloads");
+    bool hardwareDecoding = false;
 };

@@ -17,6 +17,13 @@ QString FakeDialogs::chooseOpenFile(const QString &title, const QString &filter,
     return fileToChoose;
 }
 
+QString FakeDialogs::chooseFolder(const QString &title, const QString &folder)
+{
+    shown << title + "|<folder>";
+    lastFolder = folder;
+    return folderToChoose;
+}
+
 QString FakeUrlFetcher::fetchText(const QString &url)
 {
     requested << url;

@@ -19,10 +19,12 @@ public:
     bool askYesNo(const QString &title, const QString &text) override;
     void tell(const QString &title, const QString &text) override { shown << title + '|' + text; }
     QString chooseOpenFile(const QString &title, const QString &filter, const QString &folder) override;
+    QString chooseFolder(const QString &title, const QString &folder) override;
 
     QStringList shown;
     QList<bool> answers;       // answers to the next questions, in order; No when none is left
     QString fileToChoose;      // what the open-file dialog returns
+    QString folderToChoose;    // what the folder dialog returns
     QString lastFilter;
     QString lastFolder;        // the folder the open-file dialog was to show first
 };

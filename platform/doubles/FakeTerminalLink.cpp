@@ -39,6 +39,25 @@ QList<TerminalFile> FakeTerminalLink::files(bool *answered)
     return running ? held : QList<TerminalFile>();
 }
 
+void FakeTerminalLink::filesLater(QObject *, std::function<void(const QList<TerminalFile> &, bool answered)> done)
+{
+    bool answered = false;
+    const QList<TerminalFile> got = silent ? QList<TerminalFile>() : files(&answered);
+    done(got, answered && !silent);
+}
+
+void FakeTerminalLink::configureLater(const TerminalControls &wanted, QObject *, std::function<void(const QString &error)> done)
+{
+    requests << QStringLiteral("configure:%1:%2:%3:%4")
+                    .arg(wanted.maxDownloadKBps)
+                    .arg(wanted.maxUploadKBps)
+                    .arg(wanted.seed ? QStringLiteral("seed") : QStringLiteral("no-seed"), wanted.downloadFolder);
+    if (!running || silent)
+        return done(QStringLiteral("no terminal"));
+    controls = wanted;
+    done(QString());
+}
+
 bool FakeTerminalLink::quit()
 {
     requests << QStringLiteral("quit");

@@ -21,6 +21,10 @@ public:
     TerminalStatus status(const QString &address) override;
     bool remove(const QString &address, bool deleteFile) override;
     QList<TerminalFile> files(bool *answered = nullptr) override;
+    void filesLater(QObject *receiver, std::function<void(const QList<TerminalFile> &, bool answered)> done) override;
+    // Takes the controls while running (recorded as "configure:<down>:<up>:<seed>:<folder>").
+    void configureLater(const TerminalControls &controls, QObject *receiver,
+                        std::function<void(const QString &error)> done) override;
     bool quit() override;
 
     bool running = true;
@@ -28,6 +32,7 @@ public:
     int pings = 0;
     QHash<QString, TerminalStatus> statuses;   // by address; an unknown address reads as metadata pending
     QList<TerminalFile> held;
+    TerminalControls controls;                 // as the last configure set them
     QHash<QString, QString> refusals;          // address → the reason the terminal gives for not adding it
     QStringList requests;
     std::function<void(const QString &address)> removing;  // runs as a remove request arrives

@@ -3,6 +3,7 @@
 #include "terminal/protocol/TerminalProtocol.h"
 #include "terminal/protocol/TerminalRequest.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QLocalSocket>
 #include <QTimer>
@@ -118,6 +119,21 @@ TerminalStream streamFrom(const QJsonObject &answer)
     return stream;
 }
 
+// The media of one "files" page.
+QList<TerminalFile> filesOfPage(const QJsonObject &answer)
+{
+    QList<TerminalFile> files;
+    for (const QJsonValue &value : answer.value(QStringLiteral("files")).toArray()) {
+        const QJsonObject file = value.toObject();
+        files << TerminalFile{file.value(QStringLiteral("address")).toString(), file.value(QStringLiteral("path")).toString(),
+                              qBound(0, file.value(QStringLiteral("progress")).toInt(), 1000),
+                              stateNamed(file.value(QStringLiteral("state")).toString()),
+                              file.value(QStringLiteral("peers")).toInt(), file.value(QStringLiteral("rate")).toInt(),
+                              file.value(QStringLiteral("uploadRate")).toInt()};
+    }
+    return files;
+}
+
 QJsonObject addRequest(const QString &address, bool preload)
 {
     return {{"cmd", "add"}, {"address", address}, {"mode", preload ? "preload" : "play"}};
@@ -193,16 +209,47 @@ QList<TerminalFile> LocalTerminalLink::files(bool *answered)
             *answered = succeeded(answer);
         if (!succeeded(answer))
             return {};
-        for (const QJsonValue &value : answer.value(QStringLiteral("files")).toArray()) {
-            const QJsonObject file = value.toObject();
-            files << TerminalFile{file.value(QStringLiteral("address")).toString(),
-                                  file.value(QStringLiteral("path")).toString(), file.value(QStringLiteral("progress")).toInt()};
-        }
+        files += filesOfPage(answer);
         const int next = answer.value(QStringLiteral("next")).toInt(-1);
         if (next <= from)
             return files;
         from = next;
     }
+}
+
+void LocalTerminalLink::filesLater(QObject *receiver, std::function<void(const QList<TerminalFile> &, bool answered)> done)
+{
+    filesPageLater(0, {}, receiver, std::move(done));
+}
+
+void LocalTerminalLink::filesPageLater(int from, QList<TerminalFile> got, QObject *receiver,
+                                       std::function<void(const QList<TerminalFile> &, bool answered)> done) const
+{
+    requestLater({{"cmd", "files"}, {"from", from}}, receiver,
+                 [this, from, got, receiver, done = std::move(done)](const QJsonObject &answer, TerminalReach) mutable {
+                     if (!succeeded(answer))
+                         return done({}, false);
+                     got += filesOfPage(answer);
+                     const int next = answer.value(QStringLiteral("next")).toInt(-1);
+                     if (next <= from)
+                         return done(got, true);
+                     filesPageLater(next, std::move(got), receiver, std::move(done));
+                 });
+}
+
+void LocalTerminalLink::configureLater(const TerminalControls &controls, QObject *receiver,
+                                       std::function<void(const QString &error)> done)
+{
+    const QJsonObject message{{"cmd", "configure"},
+                              {"maxDownload", qMax(0, controls.maxDownloadKBps)},
+                              {"maxUpload", qMax(0, controls.maxUploadKBps)},
+                              {"seed", controls.seed},
+                              {"downloadDir", controls.downloadFolder}};
+    requestLater(message, receiver, [done = std::move(done)](const QJsonObject &answer, TerminalReach reach) {
+        if (reach != TerminalReach::Answered)
+            return done(QCoreApplication::translate("LocalTerminalLink", "P2P终端没有响应"));
+        done(succeeded(answer) ? QString() : answer.value(QStringLiteral("error")).toString());
+    });
 }
 
 bool LocalTerminalLink::quit()

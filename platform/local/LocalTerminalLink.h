@@ -24,6 +24,9 @@ public:
     TerminalStatus status(const QString &address) override;
     bool remove(const QString &address, bool deleteFile) override;
     QList<TerminalFile> files(bool *answered = nullptr) override;
+    void filesLater(QObject *receiver, std::function<void(const QList<TerminalFile> &, bool answered)> done) override;
+    void configureLater(const TerminalControls &controls, QObject *receiver,
+                        std::function<void(const QString &error)> done) override;
     // Asks the terminal to end; one that answers its ping but not the request gets SIGTERM.
     bool quit() override;
 
@@ -34,6 +37,9 @@ private:
     // the terminal met the request.
     void requestLater(const QJsonObject &message, QObject *receiver,
                       std::function<void(const QJsonObject &, TerminalReach)> done) const;
+    // Asks for the pages of "files" from `from` on, one after the other, adding them to `got`.
+    void filesPageLater(int from, QList<TerminalFile> got, QObject *receiver,
+                        std::function<void(const QList<TerminalFile> &, bool answered)> done) const;
     // True when the answer says "ok".
     static bool succeeded(const QJsonObject &answer);
 

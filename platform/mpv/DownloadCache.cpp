@@ -13,6 +13,15 @@ DownloadCache::DownloadCache(const QString &folder, QObject *parent)
     QDir().mkpath(m_folder);
 }
 
+void DownloadCache::setFolder(const QString &folder)
+{
+    if (folder == m_folder)
+        return;
+    m_folder = folder;
+    m_names = DownloadNames(folder);
+    QDir().mkpath(m_folder);
+}
+
 QString DownloadCache::completeCopy(const QString &url) const
 {
     const MediaDownload *running = m_downloads.value(url);

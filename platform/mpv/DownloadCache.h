@@ -17,6 +17,8 @@ class DownloadCache : public QObject
 public:
     DownloadCache(const QString &folder, QObject *parent);
 
+    // New downloads go into `folder` from now on; those running or done stay where they are.
+    void setFolder(const QString &folder);
     // The complete local copy of `url`, or empty when there is none.
     QString completeCopy(const QString &url) const;
     // The running (or finished) download of `url`, started when new.

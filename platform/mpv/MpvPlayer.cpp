@@ -97,6 +97,28 @@ MpvPlayer::~MpvPlayer()
     delete m_video;  // after the core, whose video output draws in its window
 }
 
+void MpvPlayer::setDownloadFolder(const QString &folder)
+{
+    m_cache->setFolder(folder);
+}
+
+void MpvPlayer::setHardwareDecoding(bool on)
+{
+    m_hardwareDecoding = on;
+    if (m_mpv)
+        applyHardwareDecoding();
+}
+
+void MpvPlayer::applyHardwareDecoding()
+{
+    Mpv().set_property_string(m_mpv, "hwdec", m_hardwareDecoding ? "auto-safe" : "no");
+    mpv_node applied{};
+    if (Mpv().get_property(m_mpv, "hwdec", MPV_FORMAT_NODE, &applied) >= 0) {
+        qCInfo(PlayerEventLog, "hardware decoding: %s", applied.format == MPV_FORMAT_STRING ? applied.u.string : "?");
+        Mpv().free_node_contents(&applied);
+    }
+}
+
 bool MpvPlayer::ensureCore()
 {
     if (m_mpv)
@@ -108,6 +130,7 @@ bool MpvPlayer::ensureCore()
     Mpv().set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &m_volume);
     int muted = m_muted;
     Mpv().set_property(m_mpv, "mute", MPV_FORMAT_FLAG, &muted);
+    applyHardwareDecoding();
     m_streams.install(m_mpv);
     for (const ObservedProperty &p : ObservedProperties)
         Mpv().observe_property(m_mpv, p.id, p.name, p.format);

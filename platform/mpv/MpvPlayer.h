@@ -60,6 +60,10 @@ public:
     int mediaRate() const override;
     void showVideoAdjust(int mode) override;
     void preloadUrl(const QString &url) override;
+    // Network media are downloaded into `folder` from now on.
+    void setDownloadFolder(const QString &folder);
+    // Hardware decoding ("auto-safe") or none, from the next frame decoded on.
+    void setHardwareDecoding(bool on);
     void setAdPageUrl(const QString &url) override { m_adPageUrl = url; }
     QList<MediaTrack> tracks() const override { return m_tracks.list(); }
     void selectTrack(MediaTrack::Kind kind, int id) override { m_tracks.select(m_url, kind, id); }
@@ -77,6 +81,8 @@ private slots:
 
 private:
     void load();
+    // Gives the core the hardware decoding asked for, and logs what it took.
+    void applyHardwareDecoding();
     // Makes the libmpv core once, the first time the player needs it; false when libmpv fails.
     bool ensureCore();
     // Hands a "qvod://" media to the terminal; libmpv opens it once the terminal gives its source.
@@ -99,6 +105,7 @@ private:
     CacheStreamProtocol m_streams;
     MpvTracks m_tracks;
     DownloadCache *m_cache;
+    bool m_hardwareDecoding = false;
     QPointer<MediaDownload> m_download;  // feeds the current network media
     TerminalLink *m_terminal;
     QPointer<QvodFeed> m_feed;           // feeds the current "qvod://" media

@@ -42,6 +42,21 @@ void MpvPlayerEngine::setEngineFolder(const QString &folder)
 void MpvPlayerEngine::setDownloadFolder(const QString &folder)
 {
     m_downloadFolder = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    m_players.removeAll(nullptr);
+    if (m_players.isEmpty())
+        return;   // the first player's making writes the settings file
+    if (!EngineSettingsFile::write(m_engineFolder, downloadFolder()))
+        qWarning("player: cannot write %s/QvodPlayer.xml", qPrintable(m_engineFolder));
+    for (MpvPlayer *player : std::as_const(m_players))
+        player->setDownloadFolder(downloadFolder());
+}
+
+void MpvPlayerEngine::setHardwareDecoding(bool on)
+{
+    m_hardwareDecoding = on;
+    m_players.removeAll(nullptr);
+    for (MpvPlayer *player : std::as_const(m_players))
+        player->setHardwareDecoding(on);
 }
 
 QString MpvPlayerEngine::downloadFolder() const
@@ -65,5 +80,8 @@ PlayerControl *MpvPlayerEngine::createPlayer(QWidget *parent)
     if (!EngineSettingsFile::write(m_engineFolder, downloadFolder()))
         qWarning("player: cannot write %s/QvodPlayer.xml", qPrintable(m_engineFolder));
     const QByteArray audioOutput = m_audioOutput.toUtf8();
-    return new MpvPlayer([audioOutput] { return NewCore(audioOutput); }, downloadFolder(), m_terminal, parent);
+    auto *player = new MpvPlayer([audioOutput] { return NewCore(audioOutput); }, downloadFolder(), m_terminal, parent);
+    player->setHardwareDecoding(m_hardwareDecoding);
+    m_players << player;
+    return player;
 }

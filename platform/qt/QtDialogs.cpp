@@ -35,6 +35,13 @@ QString QtDialogs::chooseOpenFile(const QString &title, const QString &filter, c
                                         QFileDialog::DontUseNativeDialog);
 }
 
+QString QtDialogs::chooseFolder(const QString &title, const QString &folder)
+{
+    const QString start = !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start,
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}
+
 QString QtDialogs::qtFilter(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');

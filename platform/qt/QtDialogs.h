@@ -8,6 +8,7 @@ public:
     bool askYesNo(const QString &title, const QString &text) override;
     void tell(const QString &title, const QString &text) override;
     QString chooseOpenFile(const QString &title, const QString &filter, const QString &folder) override;
+    QString chooseFolder(const QString &title, const QString &folder) override;
 
     // "name|patterns|name|patterns" as Qt's ";;"-separated "name (patterns)" list.
     static QString qtFilter(const QString &filter);

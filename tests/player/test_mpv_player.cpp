@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,11 +63,17 @@ private:
     QTimer m_timer;
 };
 
-// Every warning the code under test writes while it lives, still passed on to the test's log.
+// Every message of one kind (warnings unless told) the code under test writes while it lives,
+// still passed on to the test's log.
 class WarningLog
 {
 public:
-    WarningLog() { s_texts.clear(); s_previous = qInstallMessageHandler(&WarningLog::note); }
+    explicit WarningLog(QtMsgType kind = QtWarningMsg)
+    {
+        s_texts.clear();
+        s_kind = kind;
+        s_previous = qInstallMessageHandler(&WarningLog::note);
+    }
     ~WarningLog() { qInstallMessageHandler(s_previous); }
     bool saw(const QString &part) const
     {
@@ -74,12 +83,13 @@ public:
 private:
     static void note(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
-        if (type == QtWarningMsg)
+        if (type == s_kind)
             s_texts << text;
         s_previous(type, context, text);
     }
     static inline QStringList s_texts;
     static inline QtMessageHandler s_previous = nullptr;
+    static inline QtMsgType s_kind = QtWarningMsg;
 };
 
 } // namespace
@@ -95,6 +105,7 @@ private slots:
 
     void engineWritesItsSettingsFile();
     void configuredDownloadFolderIsUsed();
+    void hardwareDecodingFollowsTheSetting();
     void networkMediaPlaysToTheEnd_data();
     void networkMediaPlaysToTheEnd();
     void localFileControls();
@@ -194,6 +205,34 @@ void TestMpvPlayer::configuredDownloadFolderIsUsed()
 
     player->preloadUrl(m_server->url("/ep2.webm"));
     QTRY_COMPARE_WITH_TIMEOUT(readAll(downloads + "/ep2.webm"), readAll(m_vp9), 20000);
+
+    // Another folder chosen while the player runs: named by the settings file at once, new
+    // downloads go there, what was downloaded stays.
+    const QString later = m_dir.filePath("later downloads");
+    engine.setDownloadFolder(later);
+    const QString rewritten = QString::fromUtf8(readAll(m_dir.filePath("configured/QvodPlayer.xml")));
+    QVERIFY2(rewritten.contains("Defaultsavepath=\"" + later + "/\""), qPrintable(rewritten));
+    player->preloadUrl(m_server->url("/ep1.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(later + "/ep1.mp4"), readAll(m_h264), 20000);
+    QVERIFY(!QFileInfo::exists(downloads + "/ep1.mp4"));
+    QCOMPARE(readAll(downloads + "/ep2.webm"), readAll(m_vp9));
+}
+
+void TestMpvPlayer::hardwareDecodingFollowsTheSetting()
+{
+    // What the core takes is read back from libmpv and logged; the media plays on either way.
+    QLoggingCategory::setFilterRules(QStringLiteral("zorbidud.player.info=true"));
+    auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    WarningLog log(QtInfoMsg);
+    m_engine->setHardwareDecoding(true);
+    m_player->setMediaUrl(m_h264);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(PlayerControl::Playing), 20000);
+    QVERIFY(log.saw("hardware decoding: auto-safe"));
+    QVERIFY(!log.saw("hardware decoding: no"));
+    m_engine->setHardwareDecoding(false);
+    QTRY_VERIFY_WITH_TIMEOUT(log.saw("hardware decoding: no"), 5000);
+    const int position = m_player->position();
+    QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > position || m_player->playState() == PlayerControl::Ended, 10000);
 }
 
 void TestMpvPlayer::networkMediaPlaysToTheEnd_data()
