@@ -134,9 +134,11 @@ QString DownloadsPage::usableFolder()
 void DownloadsPage::apply()
 {
     DownloadOptions options = DownloadOptions::read(m_settingsPath);
-    // A folder that cannot take downloads is not kept: the one before stays in use.
+    // A folder that cannot take downloads is not kept: the one before stays in use. The
+    // engine's own folder is written down only once the user chose another, so that it
+    // follows the application folder until then.
     const QString folder = usableFolder();
-    if (!folder.isEmpty())
+    if (!folder.isEmpty() && folder != QDir::cleanPath(m_player.downloadFolder()))
         options.downloadFolder = folder;
     options.maxDownloadKBps = m_maxDownload->value();
     options.maxUploadKBps = m_maxUpload->value();
@@ -149,13 +151,12 @@ void DownloadsPage::apply()
     if (!options.downloadFolder.isEmpty())
         m_player.setDownloadFolder(options.downloadFolder);
     m_player.setHardwareDecoding(options.hardwareDecoding);
-    if (folder.isEmpty())
-        return;   // the note says why the folder was not taken
     const TerminalControls controls{options.maxDownloadKBps, options.maxUploadKBps, options.seed, m_player.downloadFolder()};
-    m_terminal.configureLater(controls, this, [this](const QString &error) {
-        if (error.isEmpty())
-            setNote(tr("设置已应用。"), false);
-        else
+    m_terminal.configureLater(controls, this, [this, folderTaken = !folder.isEmpty()](const QString &error) {
+        if (error.isEmpty()) {
+            if (folderTaken)   // else the note keeps saying why the folder was not
+                setNote(tr("设置已应用。"), false);
+        } else
             setNote(tr("P2P终端未接受新设置（%1），它下次启动时使用新设置。").arg(error), true);
     });
 }
@@ -214,8 +215,8 @@ void DownloadsPage::showFiles(const QList<TerminalFile> &files, bool answered)
         m_list->item(row, UpColumn)->setText(rateText(file.uploadRateKBps));
     }
     if (!answered)
-        setNote(tr("P2P终端没有运行。"), false);
-    else if (m_note->text() == tr("P2P终端没有运行。"))
+        setNote(tr("P2P终端没有运行或没有响应。"), false);
+    else if (m_note->text() == tr("P2P终端没有运行或没有响应。"))
         setNote(QString(), false);
 }
 
