@@ -12,11 +12,11 @@
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -177,9 +177,50 @@ void LoginWindow::SwitchPanel(int mode)
     ni_name->adjustSize();
 }
 
-QString LoginWindow::ask(const QString &path)
+void LoginWindow::ask(Request request, const QString &path, std::function<void(const QString &)> answered)
 {
-    return m_fetcher.fetchText(ServiceBaseUrl() + path);
+    if (m_pending != Request::None)
+        giveBack(m_pending);
+    m_pending = request;
+    const quint64 number = ++m_lastRequest;
+    m_fetcher.fetchTextLater(ServiceBaseUrl() + path, this,
+                             [this, number, answered](const QString &answer) {
+                                 if (number != m_lastRequest)
+                                     return;  // the window closed, or a newer request went out
+                                 m_pending = Request::None;
+                                 answered(answer);
+                             });
+}
+
+QString LoginWindow::installationId() const
+{
+    return ReadSetting(m_settingsPath, "User", "Name", "0");
+}
+
+void LoginWindow::giveBack(Request request)
+{
+    switch (request) {
+    case Request::Login:
+        Command1->setEnabled(true);
+        break;
+    case Request::Recovery:
+        Label2->setEnabled(true);
+        break;
+    case Request::Registration:
+        Command2->setText(RegisterCaption);
+        Command2->setEnabled(true);
+        break;
+    case Request::None:
+        break;
+    }
+}
+
+void LoginWindow::closeEvent(QCloseEvent *event)
+{
+    // An answer still on its way finds the window closed and is dropped.
+    ++m_lastRequest;
+    m_pending = Request::None;
+    QWidget::closeEvent(event);
 }
 
 void LoginWindow::tell(const QString &text)
@@ -189,6 +230,9 @@ void LoginWindow::tell(const QString &text)
 
 void LoginWindow::Command1_Click()
 {
+    // Off while its request is out: a second click sends nothing.
+    if (!Command1->isEnabled())
+        return;
     const QString account = Text3->text();
     const QString password = Text2->text();
     if (account.isEmpty() || password.isEmpty())
@@ -199,18 +243,15 @@ void LoginWindow::Command1_Click()
         return tell(QStringLiteral("密码含有非法字符"));
 
     Command1->setEnabled(false);
-    const QPointer<LoginWindow> alive(this);
-    const QString installationId = ReadSetting(m_settingsPath, "User", "Name", "0");
-    const QString answer = ask(LoginRequestPath(account, password, installationId));
-    if (!alive)
-        return;
-    if (answer == LoginAccepted) {
-        loggedIn(account);
-        close();
-        return;
-    }
-    tell(LoginMessage(answer));
-    Command1->setEnabled(true);
+    ask(Request::Login, LoginRequestPath(account, password, installationId()), [this, account](const QString &answer) {
+        if (answer == LoginAccepted) {
+            loggedIn(account);
+            close();
+            return;
+        }
+        tell(LoginMessage(answer));
+        giveBack(Request::Login);
+    });
 }
 
 void LoginWindow::Label2_Click()
@@ -223,18 +264,18 @@ void LoginWindow::Label2_Click()
         return tell(QStringLiteral("找回密码必须输入账号！"));
 
     Label2->setEnabled(false);
-    const QPointer<LoginWindow> alive(this);
-    const QString installationId = ReadSetting(m_settingsPath, "User", "Name", "0");
-    const QString answer = ask(RecoveryRequestPath(account, installationId));
-    if (!alive)
-        return;
-    tell(RecoveryMessage(answer));
-    if (!RecoveryFoundPassword(answer))
-        Label2->setEnabled(true);
+    ask(Request::Recovery, RecoveryRequestPath(account, installationId()), [this](const QString &answer) {
+        tell(RecoveryMessage(answer));
+        if (!RecoveryFoundPassword(answer))
+            giveBack(Request::Recovery);
+    });
 }
 
 void LoginWindow::Command2_Click()
 {
+    // Off while its request is out, and for good once the portal said this installation registered.
+    if (!Command2->isEnabled())
+        return;
     const QString account = zhanghao->text();
     const QString password = mima->text();
     if (!AccountLengthValid(account) || !PasswordLengthValid(password))
@@ -248,20 +289,16 @@ void LoginWindow::Command2_Click()
 
     Command2->setEnabled(false);
     Command2->setText(SubmittingCaption);
-    const QPointer<LoginWindow> alive(this);
-    const QString installationId = ReadSetting(m_settingsPath, "User", "Name", "0");
-    const QString answer = ask(RegistrationRequestPath(account, password, installationId));
-    if (!alive)
-        return;
-    if (answer == RegistrationAccepted)
-        loggedIn(account);
-    tell(RegistrationMessage(answer, password));
-    if (answer == RegistrationAccepted) {
-        close();
-    } else if (answer != AlreadyRegistered) {
-        Command2->setText(RegisterCaption);
-        Command2->setEnabled(true);
-    }
+    ask(Request::Registration, RegistrationRequestPath(account, password, installationId()),
+        [this, account, password](const QString &answer) {
+            if (answer == RegistrationAccepted)
+                loggedIn(account);
+            tell(RegistrationMessage(answer, password));
+            if (answer == RegistrationAccepted)
+                close();
+            else if (answer != AlreadyRegistered)
+                giveBack(Request::Registration);
+        });
 }
 
 void LoginWindow::loggedIn(const QString &account)

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 struct MainWidgets;
 class Dialogs;
@@ -64,11 +65,19 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The portal requests and the trigger each comes from.
+    enum class Request { None, Login, Recovery, Registration };
+
     // The window moves by its surface.
     SurfaceMove m_surfaceMove;
+    // The request out, whose answer is awaited, and the number of the last one sent (or of
+    // the close): an answer with an older number is dropped.
+    Request m_pending = Request::None;
+    quint64 m_lastRequest = 0;
 
     void buildLoginPanel();
     void buildRegistrationPanel();
@@ -80,8 +89,14 @@ private:
     void checkAccountHint();
     void checkPasswordHint();
     void showGuan(bool hover);
-    // Sends a request to the portal and returns its answer ("" on failure).
-    QString ask(const QString &path);
+    // Sends a request to the portal while the window goes on; `answered` gets its answer
+    // ("" on failure) unless the window closed or a newer request went out meanwhile, which
+    // gives the older request's trigger back to the user.
+    void ask(Request request, const QString &path, std::function<void(const QString &)> answered);
+    // Makes a request's trigger usable again, as before the request.
+    void giveBack(Request request);
+    // This installation's id, read afresh for every request.
+    QString installationId() const;
     // What a login or registration changes: the stored name, the user box.
     void loggedIn(const QString &account);
     void tell(const QString &text);

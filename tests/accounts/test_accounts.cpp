@@ -444,6 +444,89 @@ private slots:
         QVERIFY2(ink.blue() - ink.red() > 60, qPrintable(ink.name()));
     }
 
+    // The window goes on while a request is out: a second click on its trigger sends nothing,
+    // and the answer is acted on once it comes.
+    void aSecondClickWhileARequestIsOutSendsNothing_data()
+    {
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("login") << int(LoginWindow::Login) << "Command1" << "2" << "密码错误，请重新输入密码！";
+        QTest::newRow("recovery") << int(LoginWindow::Login) << "Label2" << "5" << "用户名错误无法找回密码!";
+        QTest::newRow("registration") << int(LoginWindow::Registration) << "Command2" << "1" << "该用户名已经存在！";
+    }
+    void aSecondClickWhileARequestIsOutSendsNothing()
+    {
+        QFETCH(int, panel);
+        QFETCH(QString, trigger);
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        LoginFixture t;
+        t.users->SwitchPanel(panel);
+        for (QLineEdit *box : {t.users->loginAccount(), t.users->newAccount()})
+            box->setText("abc");
+        for (QLineEdit *box : {t.users->loginPassword(), t.users->newPassword(), t.users->repeatedPassword()})
+            box->setText("secret");
+        t.f.fake.fetcher.answer = [&](const QString &) { return answer; };
+        t.f.fake.fetcher.holdAnswers = true;
+        auto *button = t.users->findChild<QWidget *>(trigger);
+        QVERIFY(button);
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QCOMPARE(t.f.fake.fetcher.requested.size(), 1);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(t.f.fake.dialogs.shown.isEmpty());
+
+        t.f.fake.fetcher.releaseAnswers();
+        QCOMPARE(t.f.fake.dialogs.shown, QStringList{"|" + message});
+        QVERIFY(button->isEnabled());
+        QCOMPARE(t.f.setting("User", "u_name"), QString("0"));
+    }
+
+    // An answer that comes after the window closed changes nothing: no name stored, no message.
+    void anAnswerAfterTheWindowClosedIsDropped()
+    {
+        LoginFixture t;
+        t.f.fake.fetcher.answer = [](const QString &) { return QString("1"); };
+        t.f.fake.fetcher.holdAnswers = true;
+        t.users->loginAccount()->setText("abc");
+        t.users->loginPassword()->setText("secret");
+        t.users->Command1_Click();
+        QCOMPARE(t.f.fake.fetcher.requested.size(), 1);
+        QTest::mouseClick(t.users->closeButton(), Qt::LeftButton);
+        QVERIFY(t.users->isHidden());
+        t.f.fake.fetcher.releaseAnswers();
+        QVERIFY(t.f.fake.dialogs.shown.isEmpty());
+        QCOMPARE(t.f.setting("User", "u_name"), QString("0"));
+        QCOMPARE(t.f.w().denglu[0]->text(), QString("登陆"));
+        QVERIFY(!t.f.w().denglu[1]->isHidden());
+    }
+
+    // A newer request drops the answer of the one before it, whose trigger is usable again.
+    void anAnswerAfterANewerRequestIsDropped()
+    {
+        LoginFixture t;
+        t.f.fake.fetcher.answer = [](const QString &url) { return QString(url.contains("ac=zz") ? "5" : "1"); };
+        t.f.fake.fetcher.holdAnswers = true;
+        t.users->loginAccount()->setText("abc");
+        t.users->loginPassword()->setText("secret");
+        t.users->Command1_Click();
+        QVERIFY(!t.users->loginButton()->isEnabled());
+        QLabel *link = t.users->recoveryLink();
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        QCOMPARE(t.f.fake.fetcher.requested.size(), 2);
+        QVERIFY(t.users->loginButton()->isEnabled());
+        QVERIFY(!link->isEnabled());
+
+        t.f.fake.fetcher.releaseAnswers();
+        QCOMPARE(t.f.fake.dialogs.shown, QStringList{"|用户名错误无法找回密码!"});
+        QCOMPARE(t.f.setting("User", "u_name"), QString("0"));
+        QCOMPARE(t.f.w().denglu[0]->text(), QString("登陆"));
+        QVERIFY(!t.closed());
+        QVERIFY(link->isEnabled());
+    }
+
     void recoveryNeedsAnAccount()
     {
         LoginFixture t;

@@ -38,9 +38,24 @@ inline QPoint screenPoint(const QWidget *widget, const QPoint &point)
     return QPoint(qRound(global.x() * ratio), qRound(global.y() * ratio));
 }
 
+// Where the pointer is on the screen, in device pixels.
+inline QPoint pointerPosition()
+{
+    QPoint at;
+    for (const QByteArray &line : xdotool({"getmouselocation", "--shell"}).split('\n')) {
+        if (line.startsWith("X="))
+            at.setX(line.mid(2).toInt());
+        else if (line.startsWith("Y="))
+            at.setY(line.mid(2).toInt());
+    }
+    return at;
+}
+
 inline void movePointer(const QPoint &screen)
 {
-    xdotool({"mousemove", "--sync", QString::number(screen.x()), QString::number(screen.y())});
+    // A move with --sync waits for the pointer to move: one already there stays.
+    if (pointerPosition() != screen)
+        xdotool({"mousemove", "--sync", QString::number(screen.x()), QString::number(screen.y())});
     QTest::qWait(60);
 }
 
