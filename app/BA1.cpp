@@ -273,6 +273,8 @@ void BA1::buildPlayerArea()
         m_platform.player->setDownloadFolder(downloads.downloadFolder);
     m_platform.player->setHardwareDecoding(downloads.hardwareDecoding);
     w.player = m_platform.player->createPlayer(w.qvod);
+    // The player makes ready for the first media once the portal's home page is in, not before.
+    connect(w.web[1], &WebView::downloadComplete, w.player, &PlayerControl::prepare, Qt::SingleShotConnection);
     w.bo_ad = container("bo_ad", w.qvod);
     w.adp = new PictureButton("adp", -1, w.bo_ad);
     w.adp->setImage(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::Placeholder)));

@@ -106,6 +106,9 @@ public:
     virtual void selectTrack(MediaTrack::Kind kind, int id) = 0;
     // Loads a subtitle file for the loaded media and shows it; false when it cannot be read.
     virtual bool addSubtitleFile(const QString &path) = 0;
+    // Gets ready in the background for the first media, so that it starts sooner (nothing
+    // to do by default).
+    virtual void prepare() {}
 
 signals:
     // A "qvod://" media needs the terminal, which does not answer.

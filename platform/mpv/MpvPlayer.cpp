@@ -88,6 +88,8 @@ MpvPlayer::MpvPlayer(std::function<mpv_handle *()> makeCore, const QString &down
 
 MpvPlayer::~MpvPlayer()
 {
+    if (m_preparedCore.valid())
+        m_mpv = m_preparedCore.get();  // never handed to libmpv's users: only to be ended
     if (m_mpv)
         Mpv().set_wakeup_callback(m_mpv, nullptr, nullptr);
     delete m_adjust;
@@ -119,11 +121,17 @@ void MpvPlayer::applyHardwareDecoding()
     }
 }
 
+void MpvPlayer::prepare()
+{
+    if (!m_mpv && !m_preparedCore.valid())
+        m_preparedCore = std::async(std::launch::async, m_makeCore);
+}
+
 bool MpvPlayer::ensureCore()
 {
     if (m_mpv)
         return true;
-    m_mpv = m_makeCore();
+    m_mpv = m_preparedCore.valid() ? m_preparedCore.get() : m_makeCore();
     if (!m_mpv)
         return false;
     // The sound as the user set it before there was a core.

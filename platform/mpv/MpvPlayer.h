@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <functional>
+#include <future>
 
 struct mpv_handle;
 struct mpv_event;
@@ -28,7 +29,8 @@ class MpvPlayer : public PlayerControl
     Q_OBJECT
 public:
     // Gets its libmpv core from `makeCore` (a new, initialised core, or null when libmpv
-    // fails) when it first gives libmpv something to open, and owns it. Without a
+    // fails; it may run on another thread) when it first gives libmpv something to open,
+    // or ahead of that through prepare(), and owns it. Without a
     // `terminal`, "qvod://" media are refused.
     MpvPlayer(std::function<mpv_handle *()> makeCore, const QString &downloadFolder, TerminalLink *terminal,
               QWidget *parent);
@@ -68,6 +70,9 @@ public:
     QList<MediaTrack> tracks() const override { return m_tracks.list(); }
     void selectTrack(MediaTrack::Kind kind, int id) override { m_tracks.select(m_url, kind, id); }
     bool addSubtitleFile(const QString &path) override { return m_tracks.addSubtitleFile(m_url, path); }
+    // Makes the libmpv core on a thread of its own, unless there is one already: the first
+    // media then opens without waiting for libmpv to load and start.
+    void prepare() override;
 
     // The page address given through setAdPageUrl, for the window to show while idle.
     QString adPageUrl() const { return m_adPageUrl; }
@@ -101,6 +106,7 @@ private:
     void takeLoadAnswer(const mpv_event &event);
 
     std::function<mpv_handle *()> m_makeCore;
+    std::future<mpv_handle *> m_preparedCore;  // a core in the making (prepare()), until taken
     mpv_handle *m_mpv = nullptr;  // until the first media opens
     CacheStreamProtocol m_streams;
     MpvTracks m_tracks;

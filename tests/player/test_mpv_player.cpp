@@ -5,6 +5,7 @@
 #include "TestMedia.h"
 
 #include "app/FileNameText.h"
+#include "platform/mpv/MpvCore.h"
 #include "platform/mpv/MpvPlayer.h"
 #include "platform/doubles/FakeTerminalLink.h"
 #include "platform/mpv/MpvPlayerEngine.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 #include <cstdio>
@@ -114,6 +116,7 @@ private slots:
     void volumeIsClamped();
     void soundSetBeforeAnythingPlaysIsKept();
     void playerWhoseCoreCannotBeMadeSaysSo();
+    void coreMadeAheadServesTheFirstMedia();
     void brokenTransferIsResumed();
     void preloadedMediaPlaysFromTheCache();
     void sameFileNameFromTwoAddressesPlaysEachOwnMedia();
@@ -417,6 +420,48 @@ void TestMpvPlayer::playerWhoseCoreCannotBeMadeSaysSo()
     QCOMPARE(attempts, 2);
     QCOMPARE(player.volume(), 40);
     QVERIFY(player.muted());
+}
+
+void TestMpvPlayer::coreMadeAheadServesTheFirstMedia()
+{
+    // The window asks the player to get ready once it is idle after its start: the core is
+    // made once, away from the window's thread, and the first media opens on it. A player
+    // closed while its core is still in the making ends that core with it.
+    for (const bool closedWhileMaking : {false, true}) {
+        QWidget window;
+        window.resize(320, 240);
+        std::atomic<int> made{0};
+        std::atomic<bool> offTheWindowThread{false};
+        const QThread *windowThread = QThread::currentThread();
+        auto *player = new MpvPlayer(
+            [&]() -> mpv_handle * {
+                ++made;
+                offTheWindowThread = QThread::currentThread() != windowThread;
+                if (closedWhileMaking)
+                    QThread::msleep(300);
+                return CreateMpvCore("null");
+            },
+            m_dir.filePath("ahead"), nullptr, &window);
+        player->widget()->setGeometry(0, 0, 320, 240);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        player->prepare();
+        player->prepare();  // asked again: still one core
+        QTRY_COMPARE_WITH_TIMEOUT(made.load(), 1, 10000);
+        QVERIFY(offTheWindowThread);
+        if (closedWhileMaking) {
+            const int threadsBefore = ProcessFigures::threadNames(QCoreApplication::applicationPid()).size();
+            delete player;
+            // libmpv's own threads went with the core.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                ProcessFigures::threadNames(QCoreApplication::applicationPid()).size() < threadsBefore, 5000);
+            continue;
+        }
+        player->setMediaUrl(m_h264);
+        QTRY_COMPARE_WITH_TIMEOUT(player->playState(), int(PlayerControl::Playing), 20000);
+        QCOMPARE(made.load(), 1);
+        delete player;
+    }
 }
 
 void TestMpvPlayer::brokenTransferIsResumed()

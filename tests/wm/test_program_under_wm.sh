@@ -54,9 +54,10 @@ main="$(shown_window Zorbidud)" || fail "no main window"
 # With no copy running, the program started became the client in the same process.
 [ "$(cat "/proc/$pid/comm")" = zorbidud-client ] || fail "process $pid is $(cat "/proc/$pid/comm"), not the client"
 # Whether the player works was found out by a process of its own, which has ended; the
-# client itself opens libmpv only once something plays.
+# client itself gets its player ready once the portal's page is in, before anything plays,
+# so that the first media does not wait for libmpv.
 [ -z "$(pgrep -P "$pid" -x zorbidud-player || true)" ] || fail "the player check's process is left over"
-! grep -q libmpv "/proc/$pid/maps" || fail "the client opened libmpv before anything played"
+until_ok grep -q libmpv "/proc/$pid/maps" || fail "the client did not get its player ready while idle"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mainX=$X mainY=$Y mainW=$WIDTH
 
@@ -87,7 +88,6 @@ for restore_first in yes no; do
   is_state "$main" Normal || fail "the window went $(state "$main") after the hand-off (restored first: $restore_first)"
   on_top "$main" || fail "the window is not in front after the hand-off"
 done
-grep -q libmpv "/proc/$pid/maps" || fail "the client played a file without opening libmpv"
 
 kill -TERM "$pid"
 wait "$pid" || fail "the program did not quit in order"
