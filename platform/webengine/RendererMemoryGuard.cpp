@@ -4,6 +4,7 @@
 #include <QWebEnginePage>
 
 #include <signal.h>
+#include <unistd.h>
 
 qint64 RendererMemoryGuard::limitBytes()
 {
@@ -14,14 +15,14 @@ qint64 RendererMemoryGuard::limitBytes()
 
 qint64 RendererMemoryGuard::residentBytes(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
+    // statm ("<size> <resident> ..." in pages) costs the kernel far less to write than status,
+    // and this is read every second for every page, also while nothing else happens.
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
+    bool ok = false;
+    const qint64 pages = statm.read(128).split(' ').value(1).toLongLong(&ok);
+    return ok ? pages * ::sysconf(_SC_PAGESIZE) : -1;
 }
 
 RendererMemoryGuard::RendererMemoryGuard(QWebEnginePage *page)
