@@ -86,6 +86,28 @@ double cpuSeconds(const QList<qint64> &pids)
     return sum;
 }
 
+QHash<qint64, qint64> threadCpuNs(const QList<qint64> &pids)
+{
+    QHash<qint64, qint64> threads;
+    for (qint64 pid : pids) {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+        for (const QString &tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile schedstat(tasks + u'/' + tid + QStringLiteral("/schedstat"));
+            if (schedstat.open(QIODevice::ReadOnly))  // "<ns on the CPU> <ns waiting> <slices>"
+                threads.insert(tid.toLongLong(), schedstat.readAll().split(' ').value(0).toLongLong());
+        }
+    }
+    return threads;
+}
+
+double cpuSecondsBetween(const QHash<qint64, qint64> &before, const QHash<qint64, qint64> &after)
+{
+    qint64 ns = 0;
+    for (auto t = after.cbegin(); t != after.cend(); ++t)
+        ns += t.value() - before.value(t.key(), 0);
+    return double(ns) / 1e9;
+}
+
 Memory memory(qint64 pid)
 {
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));

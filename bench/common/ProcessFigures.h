@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,12 @@ double cpuSeconds(qint64 pid);
 QList<qint64> tree(qint64 root, const QString &leaveOut = QString());
 // The CPU seconds of all these processes together (the ones that are gone count 0).
 double cpuSeconds(const QList<qint64> &pids);
+// The CPU time of every live thread of these processes in nanoseconds, by thread id, read
+// from the scheduler's own count (exact, where utime and stime count 10 ms clock ticks).
+QHash<qint64, qint64> threadCpuNs(const QList<qint64> &pids);
+// The CPU seconds those threads used between two readings: a thread new in `after` counts
+// whole, one that ended in between counts nothing (meant for quiet stretches).
+double cpuSecondsBetween(const QHash<qint64, qint64> &before, const QHash<qint64, qint64> &after);
 
 struct Memory {
     double pssMiB = 0;      // proportional share of the pages it maps

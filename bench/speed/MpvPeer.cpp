@@ -5,13 +5,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-MpvPeer::MpvPeer(int width, int height)
+MpvPeer::MpvPeer(int width, int height, bool windowFirst)
 {
     const QString socket = m_folder.filePath(QStringLiteral("ipc"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start(QStringLiteral("mpv"),
-                    {"--no-config", "--really-quiet", "--idle=yes", "--keep-open=yes", "--force-window=yes",
+                    {"--no-config", "--really-quiet", "--idle=yes", "--keep-open=yes", windowFirst ? "--force-window=yes" : "--force-window=no",
                      "--vo=gpu", "--gpu-context=x11egl", "--hwdec=no", "--ao=null", "--no-osc",
                      QStringLiteral("--geometry=%1x%2").arg(width).arg(height), "--input-ipc-server=" + socket});
     if (!m_process.waitForStarted(10000))

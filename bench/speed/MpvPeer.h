@@ -12,7 +12,9 @@
 class MpvPeer
 {
 public:
-    MpvPeer(int width, int height);
+    // With `windowFirst` mpv opens its window and video output at its start, else with the
+    // first media it plays.
+    MpvPeer(int width, int height, bool windowFirst = true);
     ~MpvPeer();
 
     bool ready() const { return m_ipc.state() == QLocalSocket::ConnectedState; }

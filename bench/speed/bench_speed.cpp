@@ -1,10 +1,10 @@
 // The client beside its peers, in one run, interleaved, several times: start-up to the
 // portal's home page and memory against a bare one-view browser; playback and pause CPU,
-// hand-off of a clip and memory growth over many plays (then as many again) against mpv; a
+// hand-off of a clip, the first media of a run and memory growth over many plays (then as many again) against mpv; a
 // later copy that only hands over a file; the next episode against a cold start of one.
 // Prints each figure with its peer, the ratio and the goal. Run it under a display
 // (scripts/bench provides one).
-//   bench_speed [startup] [playback] [episodes] [memory]   (default: all; runs: $ZORBIDUD_BENCH_RUNS,
+//   bench_speed [startup] [playback] [first] [episodes] [memory]   (default: all; runs: $ZORBIDUD_BENCH_RUNS,
 //   the player's moments of each episode run with $ZORBIDUD_BENCH_VERBOSE set)
 #include "ClientUnderTest.h"
 #include "DevToolsClient.h"
@@ -120,12 +120,21 @@ double CpuOver(const std::function<QList<qint64>()> &pids, double seconds)
     return ProcessFigures::cpuSeconds(pids()) - before;
 }
 
+// The share of a core the processes use while nothing happens, in per cent, from the
+// scheduler's exact count: one clock tick in 15 s would already be 0.07 %.
+double QuietPercentOver(const std::function<QList<qint64>()> &pids, double seconds)
+{
+    const auto before = ProcessFigures::threadCpuNs(pids());
+    Pause(seconds);
+    return 100.0 * ProcessFigures::cpuSecondsBetween(before, ProcessFigures::threadCpuNs(pids())) / seconds;
+}
+
 Start StartClient(const QString &portal, const QString &bus)
 {
     ClientUnderTest client(portal, bus);
     Start s = ReadStart(client.pid(), client.startedAt(), client.startedAtEpochMs(), client.devToolsPort());
     const QList<qint64> tree = WindowTree(client.pid());
-    s.idlePercent = 100.0 * CpuOver([&] { return tree; }, IdleSeconds) / IdleSeconds;
+    s.idlePercent = QuietPercentOver([&] { return tree; }, IdleSeconds);
     return s;
 }
 
@@ -212,7 +221,7 @@ bool PlayClientClips(const QString &portal, const QString &bus, const QString &c
     if (!client.pauseFromDesktop())
         Note("  %s\n", "the client's desktop controls did not pause it");
     Pause(2);
-    p.pausedPercent = 100.0 * CpuOver(tree, PausedSeconds) / PausedSeconds;
+    p.pausedPercent = QuietPercentOver(tree, PausedSeconds);
     QTemporaryDir logs;
     for (const QString &next : handOffClips) {
         const QString log = logs.filePath("copy.log");
@@ -249,7 +258,7 @@ bool PlayMpvClips(const QString &clip, const QStringList &handOffClips, Playback
     p.droppedFrames = mpv.property("frame-drop-count").toDouble() - droppedBefore;
     mpv.send({"set_property", "pause", true});
     Pause(2);
-    p.pausedPercent = 100.0 * CpuOver(self, PausedSeconds) / PausedSeconds;
+    p.pausedPercent = QuietPercentOver(self, PausedSeconds);
     for (const QString &next : handOffClips) {
         mpv.send({"set_property", "pause", false});
         const double at = mpv.send({"loadfile", next});
@@ -323,6 +332,63 @@ void MeasurePlayback(const QString &portal, const QString &bus, const QString &c
                      Ratio(handOff / mpvH), "<= 1.5x", Holds(handOff <= 1.5 * mpvH)});
     Table.push_back({"  (the first media after start: libmpv opened, core made)", Seconds(median(coreMaking)), "-", "-",
                      "-", "-"});
+}
+
+// ---- the first media of a run ----
+
+// A client that has played nothing yet, idle on the portal's home page as a user finds it,
+// is handed a clip by a later copy: seconds from the hand-off to playing, or -1.
+double ClientFirstMedia(const QString &portal, const QString &bus, const QString &clip, bool &coreBefore)
+{
+    ClientUnderTest client(portal, bus);
+    Pause(SettleSeconds);
+    const double at = Now();
+    coreBefore = client.moments().find("core", 0, "created").at > 0;
+    ProcessFigures::runToEnd({ZORB_CLIENT_PROGRAM, clip}, client.environment(), "/dev/null");
+    if (!WaitUntil([&] { return client.moments().find("playing", at, clip).at > 0; }, 30)) {
+        Note("  the client did not play its first media: %s\n", QString::fromUtf8(client.lastOutput()));
+        return -1;
+    }
+    return client.moments().find("playing", at, clip).at - at;
+}
+
+// mpv started idle as long before: its first loadfile to playing, or -1. With `windowFirst`
+// its video output was made at its start; without, it is made for this media, as the
+// client's is.
+double MpvFirstMedia(const QString &clip, bool windowFirst)
+{
+    MpvPeer mpv(VideoWidth, VideoHeight, windowFirst);
+    if (!mpv.ready())
+        return -1;
+    Pause(SettleSeconds);
+    const double at = mpv.send({"loadfile", clip});
+    if (!WaitUntil([&] { return mpv.moments().find("playback-restart", at).at > 0; }, 30))
+        return -1;
+    return mpv.moments().find("playback-restart", at).at - at;
+}
+
+void MeasureFirstMedia(const QString &portal, const QString &bus, const QString &clip)
+{
+    std::vector<double> client, mpv, mpvWindowFirst;
+    for (int run = 0; run < Runs(); ++run) {
+        bool coreBefore = false;
+        const double c = ClientFirstMedia(portal, bus, clip, coreBefore);
+        const double m = MpvFirstMedia(clip, false), w = MpvFirstMedia(clip, true);
+        std::printf("  first media run %d: client %.2f s (player core made before the hand-off: %s), mpv %.2f s "
+                    "(its window made at its start: %.2f s)\n",
+                    run + 1, c, coreBefore ? "yes" : "no", m, w);
+        std::fflush(stdout);
+        if (c < 0 || m < 0 || w < 0)
+            continue;
+        client.push_back(c);
+        mpv.push_back(m);
+        mpvWindowFirst.push_back(w);
+    }
+    const double c = median(client), m = median(mpv);
+    Table.push_back({"first media of a run: hand-off -> playing", Seconds(c), "mpv's first loadfile " + Seconds(m),
+                     Ratio(c / m), "<= 1.5x", Holds(c <= 1.5 * m)});
+    Table.push_back({"  (mpv with its window made at its start)", "-", "mpv " + Seconds(median(mpvWindowFirst)), "-", "-",
+                     "-"});
 }
 
 // ---- next episode against a cold start ----
@@ -519,7 +585,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList parts = app.arguments().mid(1);
     if (parts.isEmpty())
-        parts = QStringList{"startup", "playback", "episodes", "memory"};
+        parts = QStringList{"startup", "playback", "first", "episodes", "memory"};
     if (!EnsurePortalMedia()) {
         std::fprintf(stderr, "bench_speed: the demo portal's clips could not be made\n");
         return 1;
@@ -538,6 +604,8 @@ int main(int argc, char **argv)
         MeasureStartUp(portal.baseUrl(), bus.address());
     if (parts.contains("playback"))
         MeasurePlayback(portal.baseUrl(), bus.address(), clip, shortClips);
+    if (parts.contains("first"))
+        MeasureFirstMedia(portal.baseUrl(), bus.address(), shortClips.first());
     if (parts.contains("episodes"))
         MeasureEpisodes(portal.baseUrl(), bus.address(), shortClips.first());
     if (parts.contains("memory"))
