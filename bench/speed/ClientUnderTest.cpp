@@ -1,10 +1,10 @@
 #include "ClientUnderTest.h"
+#include "DevToolsClient.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDateTime>
 #include <QFile>
-#include <QTcpServer>
 
 #include <chrono>
 
@@ -17,13 +17,6 @@ double EpochMs()
     return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
 }
 } // namespace
-
-int FreeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 ClientUnderTest::ClientUnderTest(const QString &portalUrl, const QString &busAddress, const QStringList &arguments)
     : m_busAddress(busAddress), m_devToolsPort(FreeLoopbackPort())

@@ -43,6 +43,3 @@ private:
     double m_startedAtEpochMs = 0;
     int m_devToolsPort = 0;
 };
-
-// A free TCP port on the loopback interface.
-int FreeLoopbackPort();
