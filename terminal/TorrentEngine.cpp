@@ -27,6 +27,8 @@ constexpr int FirstDeadlineMs = 200;
 // The start of the peer id of the portal's seeders (seeding mode) and of the viewers' terminals.
 constexpr char SeederFingerprint[] = "-ZS0310-";
 constexpr char ViewerFingerprint[] = "-ZB0310-";
+// How many viewers a seeder sends to at once (see sessionSettings).
+constexpr int SeederUploadSlots = 4;
 // How often the engine looks for media that get no pieces, and after how long it acts.
 constexpr int PeerWatchMs = 2000;
 constexpr int StuckMs = 10000;
@@ -107,8 +109,17 @@ lt::settings_pack sessionSettings(const EngineSettings &settings)
     // tracker). A seeder's own connections come from passing ports of its address, where a
     // viewer may have banned a peer that sent it wrong data before: a good seeder taken for
     // it was banned in turn, and a swarm whose only good seeder was banned never finished.
-    if (settings.seeder)
+    // A seeder sends to a few viewers at a time, those with the fewest pieces first (newcomers):
+    // with its capped upload shared among every viewer, viewers playing the same part of a
+    // media all got the same pieces from it at once (24 viewers 1 s apart: 7.3 copies of the
+    // media from the seed, new pieces reaching the swarm at about 70 KB/s, 147-172 s of stall
+    // each); with 4 slots the seed sent 1.9 copies and they stalled 0-22 s. The viewers pass
+    // the pieces on among themselves, where every peer stays unchoked.
+    if (settings.seeder) {
         pack.set_bool(lt::settings_pack::seeding_outgoing_connections, false);
+        pack.set_int(lt::settings_pack::unchoke_slots_limit, SeederUploadSlots);
+        pack.set_int(lt::settings_pack::seed_choking_algorithm, lt::settings_pack::anti_leech);
+    }
     return pack;
 }
 }
