@@ -59,7 +59,7 @@ int fail(const QString &message)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zorbidud-terminal"));
+    QCoreApplication::setApplicationName(TerminalProtocol::ProgramName);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fetches, seeds and streams qvod:// media for Zorbidud."));
     parser.addHelpOption();

@@ -2,6 +2,7 @@
 // the blocking fetch and the file-dialog filter.
 #include "TempHome.h"
 #include "app/WholeFile.h"
+#include "platform/local/LocalTerminalLink.h"
 #include "platform/procfs/ProcProcessControl.h"
 #include "platform/qt/NetworkUrlFetcher.h"
 #include "platform/qt/QtDialogs.h"
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -181,6 +183,40 @@ private slots:
         QVERIFY(sleeper.waitForFinished(5000));
         QCOMPARE(sleeper.exitStatus(), QProcess::CrashExit);   // ended by a signal
         QVERIFY(processes.findProcessByName("zorb-sleeper").isEmpty());
+    }
+
+    // A terminal that does not take the quit request is ended by the process its lock names,
+    // and only when that process is a terminal: a lock left behind may name a number that
+    // another program has now.
+    void quitEndsOnlyATerminalThatItsLockNames_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("lockName");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("the terminal") << "zorbidud-terminal" << "zorbidud-terminal" << true;
+        QTest::newRow("another program under the number") << "zorb-sleeper" << "zorbidud-terminal" << false;
+        QTest::newRow("a lock of another program") << "zorbidud-terminal" << "zorbidud" << false;
+    }
+    void quitEndsOnlyATerminalThatItsLockNames()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, lockName);
+        QFETCH(bool, ended);
+        TempHome home;
+        QVERIFY(QFile::copy("/bin/sleep", home.file(program)));
+        QProcess holder;   // stands for a terminal that stopped answering
+        holder.start(home.file(program), {"30"});
+        QVERIFY(holder.waitForStarted());
+        const QString socket = home.file("zorbidud-terminal");
+        QVERIFY(WriteWholeFile(socket + ".lock", QByteArray::number(holder.processId()) + '\n' + lockName.toUtf8() + '\n'
+                                                     + QSysInfo::machineHostName().toUtf8() + '\n'));
+        LocalTerminalLink link(socket);
+        QVERIFY(!link.quit());
+        QCOMPARE(holder.waitForFinished(2000), ended);
+        if (ended)
+            QCOMPARE(holder.exitStatus(), QProcess::CrashExit);   // ended by the signal
+        holder.kill();
+        holder.waitForFinished();
     }
 
     void startedProgramRunsOnItsOwnAndLeavesNothingBehind()

@@ -4,7 +4,10 @@
 #include "terminal/protocol/TerminalRequest.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QLocalSocket>
 #include <QTimer>
 
@@ -254,11 +257,28 @@ void LocalTerminalLink::configureLater(const TerminalControls &controls, QObject
 
 bool LocalTerminalLink::quit()
 {
-    const qint64 pid = request({{"cmd", "ping"}}).value(QStringLiteral("pid")).toInteger();
-    if (pid <= 0)
-        return false;
     if (succeeded(request({{"cmd", "quit"}})))
         return true;
+    // A terminal that cannot take the request (stopped or hung) is ended by the process its
+    // lock names; a stopped one is woken to take the signal.
+    const qint64 pid = lockHolder();
+    if (pid <= 0)
+        return false;
     ::kill(pid_t(pid), SIGTERM);
+    ::kill(pid_t(pid), SIGCONT);
     return false;
+}
+
+qint64 LocalTerminalLink::lockHolder() const
+{
+    qint64 pid = 0;
+    QString host, program;
+    if (!QLockFile(m_socketPath + QStringLiteral(".lock")).getLockInfo(&pid, &host, &program) || pid <= 0
+        || host != QSysInfo::machineHostName() || program != TerminalProtocol::ProgramName)
+        return 0;
+    // A lock left by a terminal that died names a process number that may serve another program now.
+    QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!name.open(QIODevice::ReadOnly) || !TerminalProtocol::ProgramName.startsWith(QString::fromUtf8(name.readAll().trimmed())))
+        return 0;
+    return pid;
 }

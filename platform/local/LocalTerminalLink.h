@@ -27,7 +27,7 @@ public:
     void filesLater(QObject *receiver, std::function<void(const QList<TerminalFile> &, bool answered)> done) override;
     void configureLater(const TerminalControls &controls, QObject *receiver,
                         std::function<void(const QString &error)> done) override;
-    // Asks the terminal to end; one that answers its ping but not the request gets SIGTERM.
+    // Asks the terminal to end; one that does not take the request gets SIGTERM.
     bool quit() override;
 
 private:
@@ -40,6 +40,8 @@ private:
     // Asks for the pages of "files" from `from` on, one after the other, adding them to `got`.
     void filesPageLater(int from, QList<TerminalFile> got, QObject *receiver,
                         std::function<void(const QList<TerminalFile> &, bool answered)> done) const;
+    // The process of the terminal that holds the terminal's lock; 0 when none does.
+    qint64 lockHolder() const;
     // True when the answer says "ok".
     static bool succeeded(const QJsonObject &answer);
 

@@ -7,6 +7,9 @@
 // many bytes of UTF-8 JSON holding one object.
 namespace TerminalProtocol {
 
+// The terminal's program and application name (its lock names it as the lock's holder).
+inline const QString ProgramName = QStringLiteral("zorbidud-terminal");
+
 // Longest message body either side accepts.
 constexpr int MaxFrameBytes = 64 * 1024;
 

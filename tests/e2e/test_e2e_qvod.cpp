@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -355,24 +356,37 @@ private slots:
     void quitEndsTheTerminalOnlyWhenAsked_data()
     {
         QTest::addColumn<QString>("qvodk");
+        QTest::addColumn<bool>("stopped");
         QTest::addColumn<bool>("ends");
-        QTest::newRow("2 ends it") << "2" << true;
-        QTest::newRow("1 leaves it running") << "1" << false;
+        QTest::newRow("2 ends it") << "2" << false << true;
+        QTest::newRow("2 ends a stopped one") << "2" << true << true;
+        QTest::newRow("1 leaves it running") << "1" << false << false;
     }
+    // Whether the user's terminal ends with the client is asked by S_q/qvodk; one that is
+    // stopped (SIGSTOP) or hung cannot take the request and is ended all the same.
     void quitEndsTheTerminalOnlyWhenAsked()
     {
         QFETCH(QString, qvodk);
+        QFETCH(bool, stopped);
         QFETCH(bool, ends);
         PortalProcess portal;
         RealWindow client(portal.baseUrl());
         QTRY_VERIFY_WITH_TIMEOUT(terminalPid() != 0, 10000);
+        const qint64 pid = terminalPid();
+        const auto alive = [pid] { return QFileInfo::exists(QStringLiteral("/proc/%1/stat").arg(pid)); };
+        if (stopped)
+            QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        const auto cleanUp = qScopeGuard([pid, alive] {
+            if (alive())
+                ::kill(pid_t(pid), SIGKILL);
+        });
         WriteSetting("S_q", "qvodk", qvodk, client.home.file("config.ini"));
         client.window().ttt_v();
         if (ends)
-            QTRY_COMPARE_WITH_TIMEOUT(terminalPid(), qint64(0), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!alive(), 10000);
         else
             QTest::qWait(1000);
-        QCOMPARE(terminalPid() == 0, ends);
+        QCOMPARE(!alive(), ends);
     }
 };
 
