@@ -37,6 +37,7 @@
 #include "shell/ShellLayout.h"
 #include "shell/Skins.h"
 #include "shell/TitleBar.h"
+#include "shell/WindowTexts.h"
 #include "shell/TooltipPanel.h"
 #include "shell/Twips.h"
 #include "system/DesktopPlayback.h"
@@ -122,9 +123,6 @@ private:
 // How long the views shown at start wait for the portal's home page before they load theirs.
 constexpr int PortalFirstTurnMs = 1000;
 
-const char *const ButtonTips[13] = {"最小化", "最大化", "关闭", "换肤", "置顶", "菜单", "关闭侧栏", "关闭",
-                                    "", "", "", "", ""};
-const char *const TransportTips[7] = {"播放", "停止", "静音", "全屏", "打开文件", "视频调节", "计划关机"};
 
 } // namespace
 
@@ -154,7 +152,7 @@ BA1::BA1(const Platform &platform, HistoryStore &history, const QString &setting
     buildRouting();
     connect(&m_history, &HistoryStore::pageBuilt, this, &BA1::showHistoryPage);
     connect(&m_history, &HistoryStore::notSaved, this, [this] {
-        m_monitor->ShowTrayBalloon(QStringLiteral("观看记录无法保存（磁盘空间不足？），原有记录未改动。"));
+        m_monitor->ShowTrayBalloon(tr("观看记录无法保存（磁盘空间不足？），原有记录未改动。"));
     });
     load();
 }
@@ -171,11 +169,11 @@ void BA1::buildWidgets()
     w.ni_name = label("ni_name", "Zorbidud", this);
     w.ni_bo1 = label("ni_bo1", QString(), this);
     w.ni_bo1->hide();
-    w.jian = label("jian", "⊙精简模式", this);
-    w.jian->setToolTip("独立窗口播放");
+    w.jian = label("jian", tr("⊙精简模式"), this);
+    w.jian->setToolTip(tr("独立窗口播放"));
     w.jian->hide();
     w.jbi = label("jbi", "x", this);
-    w.jbi->setToolTip("还原");
+    w.jbi->setToolTip(tr("还原"));
     w.jbi->hide();
     for (int i = 0; i < 2; ++i) {
         const auto picture = i == 0 ? SkinArt::Picture::MusicBox : SkinArt::Picture::Games;
@@ -213,22 +211,22 @@ void BA1::buildWidgets()
 
     w.l3 = container("l3", w.l2);
     w.u_k = container("u_k", w.l3);
-    const char *const userButtons[3] = {"首页", "我的", "发布"};
+    const QString userButtons[3] = {tr("首页"), tr("我的"), tr("发布")};
     for (int i = 0; i < 3; ++i) {
         w.zhu[i] = new PictureButton("zhu", i, w.u_k);
-        w.zhu[i]->setCaption(QString::fromUtf8(userButtons[i]));
+        w.zhu[i]->setCaption(userButtons[i]);
         w.zhu[i]->setAutoFillBackground(true);
         w.zhu[i]->setGeometry(8 + i * 51, 24, 45, 18);
     }
-    w.denglu[0] = label("denglu_0", "登陆", w.u_k);
+    w.denglu[0] = label("denglu_0", WindowTexts::Login(), w.u_k);
     w.denglu[0]->move(44, 6);
-    w.denglu[1] = label("denglu_1", "注册", w.u_k);
+    w.denglu[1] = label("denglu_1", tr("注册"), w.u_k);
     w.denglu[1]->move(92, 6);
     w.Image1 = label("Image1", QString(), w.u_k);
     w.Image1->setGeometry(8, 4, 30, 16);
     w.shan = container("shan", w.l3);
     w.shan->resize(160, 20);
-    w.qk = label("qk", "∴ 清空任务", w.shan);
+    w.qk = label("qk", WindowTexts::ClearTasks(), w.shan);
     w.Line1 = new QFrame(w.shan);
     w.Line1->setObjectName("Line1");
     w.Line1->setFrameShape(QFrame::HLine);
@@ -241,10 +239,10 @@ void BA1::buildWidgets()
     w.npc[7] = new PictureButton("npc", 7, w.npc[10]);
     w.npc[11] = new PictureButton("npc", 11, w.npc[10]);
     w.npc[12] = new PictureButton("npc", 12, w.npc[10]);
-    for (int i = 0; i < 13; ++i) {
-        if (*ButtonTips[i])
-            w.npc[i]->setToolTip(QString::fromUtf8(ButtonTips[i]));
-    }
+    const QString buttonTips[8] = {tr("最小化"), tr("最大化"), WindowTexts::Close(), tr("换肤"),
+                                   WindowTexts::Pin(), tr("菜单"), WindowTexts::HidePanel(), WindowTexts::Close()};
+    for (int i = 0; i < 8; ++i)
+        w.npc[i]->setToolTip(buttonTips[i]);
     w.npc[8]->setEnabled(false);
 
     w.P1 = TooltipPanel::Make(this, &w.bo_tip);
@@ -279,11 +277,11 @@ void BA1::buildPlayerArea()
     w.adp = new PictureButton("adp", -1, w.bo_ad);
     w.adp->setImage(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::Placeholder)));
     w.adp->resize(130, 67);
-    w.next_s = label("next_s", "正准备播放下一集，请稍后...", w.bo_ad);
+    w.next_s = label("next_s", tr("正准备播放下一集，请稍后..."), w.bo_ad);
     w.next_s->hide();
     w.bo_zt = container("bo_zt", w.qvod);
     w.bo_zt->resize(100, 17);
-    w.zhun = label("zhun", "准备就绪", w.bo_zt);
+    w.zhun = label("zhun", tr("准备就绪"), w.bo_zt);
     w.times = label("times", "00:00 /00:00", w.bo_zt);
     w.times->adjustSize();
     // The seek track: a dark groove, the downloaded part in grey over it, the played part
@@ -303,9 +301,11 @@ void BA1::buildPlayerArea()
     w.gunt1->installEventFilter(this);
     w.bo_foot = container("bo_foot", w.qvod);
     w.bo_foot->resize(100, 27);
+    const QString transportTips[7] = {WindowTexts::Play(), tr("停止"), WindowTexts::Mute(), tr("全屏"),
+                                      tr("打开文件"), tr("视频调节"), WindowTexts::ShutdownOff()};
     for (int i = 0; i < 7; ++i) {
         w.bo_but[i] = new PictureButton("bo_but", i, w.bo_foot);
-        w.bo_but[i]->setToolTip(QString::fromUtf8(TransportTips[i]));
+        w.bo_but[i]->setToolTip(transportTips[i]);
         w.bo_but[i]->setAutoFillBackground(true);
         w.bo_but[i]->resize(i == 2 ? QSize(18, 15) : QSize(26, 23));
     }
@@ -499,7 +499,7 @@ void BA1::Timer3_Timer()
 
 void BA1::showOwnedWindow(QWidget *window)
 {
-    const bool wasOnTop = w.npc[4]->toolTip() == QStringLiteral("取消置顶");
+    const bool wasOnTop = w.npc[4]->toolTip() == WindowTexts::Unpin();
     if (wasOnTop)
         zhi_d(0);
     if (isHidden())
@@ -572,7 +572,7 @@ void BA1::zhi_d(int mode)
 
 void BA1::denglu_Click(int index)
 {
-    if (index == 0 && w.denglu[0]->text() != QStringLiteral("登陆"))
+    if (index == 0 && w.denglu[0]->text() != WindowTexts::Login())
         return;
     if (!m_users)
         m_users = new LoginWindow(w, *m_platform.fetcher, *m_platform.dialogs, m_settingsPath, this);
@@ -591,7 +591,7 @@ void BA1::zhu_Click(int index)
     QString page = base + "?31";
     if (index > 0) {
         page = base + (index == 1 ? "book/index.asp?user=" : "book/fabu.asp?user=") + m_state.InstallationId;
-        if (w.denglu[0]->text() != QStringLiteral("登陆"))
+        if (w.denglu[0]->text() != WindowTexts::Login())
             page += "&u_name=" + w.denglu[0]->text();
     }
     w.web[1]->navigate(page);
@@ -601,7 +601,7 @@ void BA1::zhu_Click(int index)
 void BA1::i_pp_Click(int index)
 {
     if (index == 1) {
-        m_platform.dialogs->tell("Zorbidud", "游戏功能暂未推出。");
+        m_platform.dialogs->tell("Zorbidud", tr("游戏功能暂未推出。"));
         return;
     }
     if (!m_musicBox)

@@ -2,6 +2,7 @@
 
 #include "app/FileNameText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,8 +23,8 @@ Resolved localFile(const QString &path)
     if (IsExistingFile(clean))
         return {clean, {}};
     if (QFileInfo(clean).isDir())
-        return {{}, CommandMedia::FolderNotice + QFileInfo(clean).fileName()};
-    return {{}, CommandMedia::MissingNotice + clean};
+        return {{}, CommandMedia::FolderNotice() + QFileInfo(clean).fileName()};
+    return {{}, CommandMedia::MissingNotice() + clean};
 }
 
 Resolved resolve(QString argument, const QString &workingFolder)
@@ -36,7 +37,7 @@ Resolved resolve(QString argument, const QString &workingFolder)
         if (rest.startsWith(QStringLiteral("localhost/"), Qt::CaseInsensitive))
             rest = rest.mid(9);
         if (!rest.startsWith(u'/'))
-            return {{}, CommandMedia::AddressNotice + argument};
+            return {{}, CommandMedia::AddressNotice() + argument};
         // Decoded to the name's own bytes: a name that is not UTF-8 still names its file.
         return localFile(FileNameFromBytes(QByteArray::fromPercentEncoding(FileNameToBytes(rest))));
     }
@@ -46,10 +47,10 @@ Resolved resolve(QString argument, const QString &workingFolder)
         const QString scheme = argument.left(schemeEnd).toLower();
         if (scheme == u"http" || scheme == u"https" || scheme == u"qvod")
             return {argument, {}};
-        return {{}, CommandMedia::AddressNotice + argument};
+        return {{}, CommandMedia::AddressNotice() + argument};
     }
     if (workingFolder.isEmpty())
-        return {{}, CommandMedia::NoFolderNotice + argument};
+        return {{}, CommandMedia::NoFolderNotice() + argument};
     return localFile(workingFolder + u'/' + argument);
 }
 
@@ -89,4 +90,24 @@ HandOffMessage HandOffMessage::decode(const QString &message)
     if (separator < 0)
         return {QString(), message};
     return {message.left(separator), message.mid(separator + 1)};
+}
+
+QString CommandMedia::MissingNotice()
+{
+    return QCoreApplication::translate("CommandMedia", "找不到文件：");
+}
+
+QString CommandMedia::FolderNotice()
+{
+    return QCoreApplication::translate("CommandMedia", "不能播放文件夹：");
+}
+
+QString CommandMedia::NoFolderNotice()
+{
+    return QCoreApplication::translate("CommandMedia", "不知道文件所在的文件夹：");
+}
+
+QString CommandMedia::AddressNotice()
+{
+    return QCoreApplication::translate("CommandMedia", "不能播放这个地址：");
 }

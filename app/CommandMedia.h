@@ -14,10 +14,12 @@ struct CommandMedia {
     // and a local file must exist. Network addresses (http, https, qvod) pass as they are.
     static CommandMedia decide(const QString &commandText, const QString &workingFolder);
 
-    static inline const QString MissingNotice = QStringLiteral("找不到文件：");
-    static inline const QString FolderNotice = QStringLiteral("不能播放文件夹：");
-    static inline const QString NoFolderNotice = QStringLiteral("不知道文件所在的文件夹：");
-    static inline const QString AddressNotice = QStringLiteral("不能播放这个地址：");
+    // The beginnings of the refusals, in the user's language: a missing file, a folder, a
+    // relative name without its folder, an address that is no media's.
+    static QString MissingNotice();
+    static QString FolderNotice();
+    static QString NoFolderNotice();
+    static QString AddressNotice();
 };
 
 // The hand-off message of a later copy: the folder it was started in and its command line.

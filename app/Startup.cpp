@@ -10,6 +10,18 @@
 #include "platform/InstanceLink.h"
 #include "platform/PlayerControl.h"
 
+#include <QCoreApplication>
+
+
+QString Startup::PlayerMissingTitle()
+{
+    return QCoreApplication::translate("Startup", "提示：");
+}
+
+QString Startup::PlayerMissingText()
+{
+    return QCoreApplication::translate("Startup", "程序检测到您的电脑未安装快播(Qvod)播放器，是否要下载Qvod播放器？");
+}
 
 Startup::Startup(const Platform &platform, const QString &folder, const QString &commandLine)
     : m_platform(platform), m_folder(folder), m_commandLine(commandLine),
@@ -52,7 +64,7 @@ bool Startup::run()
     }
 
     if (!m_platform.player->isAvailable()) {
-        if (m_platform.dialogs->askYesNo(PlayerMissingTitle, PlayerMissingText))
+        if (m_platform.dialogs->askYesNo(PlayerMissingTitle(), PlayerMissingText()))
             m_platform.desktop->openUrl(PlayerDownloadUrl());
         return false;
     }

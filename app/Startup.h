@@ -34,9 +34,9 @@ public:
     BA1 *mainWindow();
     HistoryStore &history() { return *m_history; }
 
-    static inline const QString PlayerMissingTitle = QStringLiteral("提示：");
-    static inline const QString PlayerMissingText =
-        QStringLiteral("程序检测到您的电脑未安装快播(Qvod)播放器，是否要下载Qvod播放器？");
+    // The question offering the player's download page when the player does not work here.
+    static QString PlayerMissingTitle();
+    static QString PlayerMissingText();
 
 private:
     Platform m_platform;

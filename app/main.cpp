@@ -10,6 +10,7 @@
 #include "platform/mpv/PlayerPresenceCheck.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <malloc.h>
 #include <cstdlib>
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("zorbidud");
     // Only the orderly quit ends the program, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
-    UseChineseToolkitTexts();
+    UseInterfaceLanguage(InterfaceLanguageFor(QLocale::system()));
 
     RealPlatform real(instance);
     Startup startup(real.platform(), AppFolder(), CommandLine(argc, argv));

@@ -1,4 +1,5 @@
 #include "history/HistoryCommands.h"
+#include "shell/WindowTexts.h"
 #include "shell/ReadableText.h"
 
 #include "app/MainState.h"
@@ -24,10 +25,6 @@
 
 namespace {
 
-const QString QuestionTitle = QStringLiteral("提示：");
-const QString ClearLocalQuestion = QStringLiteral("确定要删除全部[本地播放]列表吗？");
-const QString ClearNetworkQuestion = QStringLiteral("确定要删除全部[网络任务]列表吗？");
-const QString DeleteFailedNotice = QStringLiteral("部分文件可能正在使用中，未删除成功！请手动删除！");
 const QString CrLf = QStringLiteral("\r\n");
 
 // Two spellings of one folder ("/x/Media" and " /x/Media/ ") are the same folder.
@@ -56,7 +53,7 @@ HistoryCommands::HistoryCommands(MainWidgets &w, MainState &state, HistoryStore 
 
 bool HistoryCommands::localListInView() const
 {
-    return w.qk->text().contains(QStringLiteral("列表"));
+    return w.qk->text() == WindowTexts::ClearList();
 }
 
 bool HistoryCommands::clearList(const QString &fileName)
@@ -75,13 +72,13 @@ void HistoryCommands::qk_Click()
             m_listTools->popup(QCursor::pos());
         return;
     }
-    if (m_dialogs.askYesNo(QuestionTitle, ClearLocalQuestion))
+    if (m_dialogs.askYesNo(tr("提示："), tr("确定要删除全部[本地播放]列表吗？")))
         clearList(HistoryStore::LocalFile);
 }
 
 void HistoryCommands::qk_xl()
 {
-    if (localListInView() || !m_dialogs.askYesNo(QuestionTitle, ClearNetworkQuestion))
+    if (localListInView() || !m_dialogs.askYesNo(tr("提示："), tr("确定要删除全部[网络任务]列表吗？")))
         return;
     if (clearList(HistoryStore::NetworkFile) && m_state.SourceKind != 1)
         w.web.refresh(5);
@@ -100,7 +97,7 @@ void HistoryCommands::qk_xw()
     const QString folder = engineDownloadFolder().value_or(m_places.firstMediaFolder);
     if (ListFolderFiles(folder, QStringLiteral("*")).isEmpty())
         return;
-    if (w.npc[4]->toolTip() == QStringLiteral("取消置顶"))
+    if (w.npc[4]->toolTip() == WindowTexts::Unpin())
         m_titleBar.npc_Click(4);
     m_desktop.openFolder(folder);
 }
@@ -124,10 +121,10 @@ void HistoryCommands::ddd_Click()
 
 bool HistoryCommands::askToDelete(const QString &folder, const QStringList &names)
 {
-    QString text = QStringLiteral("确定要删除 [") + folder + QStringLiteral("] 下面的这些文件吗？") + CrLf + CrLf;
+    QString text = tr("确定要删除 [%1] 下面的这些文件吗？").arg(folder) + CrLf + CrLf;
     for (const QString &name : names)
         text += name + CrLf;
-    return m_dialogs.askYesNo(QuestionTitle, text);
+    return m_dialogs.askYesNo(tr("提示："), text);
 }
 
 void HistoryCommands::dropFromTerminal(const QString &folder, const QStringList &names)
@@ -148,7 +145,7 @@ void HistoryCommands::deleteDownloadedFiles(const QString &prefix)
             if (askToDelete(*download, names)) {
                 dropFromTerminal(*download, names);
                 if (!DeleteFolderFiles(*download, names) && m_balloon)
-                    m_balloon(DeleteFailedNotice);
+                    m_balloon(tr("部分文件可能正在使用中，未删除成功！请手动删除！"));
             } else if (!ListFolderFiles(*download, QStringLiteral("*")).isEmpty()) {
                 m_desktop.openFolder(*download);
             }

@@ -1,5 +1,6 @@
 #include "playback/Continuation.h"
 
+#include "shell/WindowTexts.h"
 #include "app/MainState.h"
 #include "app/ServiceAddresses.h"
 #include "app/settings/Settings.h"
@@ -50,7 +51,7 @@ void Continuation::takeNextEpisode(const NextEpisode::Result &result)
     m_state.NextMediaUrl = result.mediaUrl;
     if (result.failed) {
         if (m_balloon && !failingAlready)
-            m_balloon(QStringLiteral("读取下一集数据出错，稍后将重新读取！"));
+            m_balloon(tr("读取下一集数据出错，稍后将重新读取！"));
         m_retryTicks = 0;
         w.Timer4->start();
     }
@@ -69,10 +70,10 @@ void Continuation::Timer4_Timer()
 void Continuation::Timer2_Timer()
 {
     ShowVideo(w, false);
-    w.zhun->setText(QStringLiteral("播放完毕"));
+    w.zhun->setText(tr("播放完毕"));
     w.Timer2->stop();
     m_state.EndHandled = 1;
-    if (w.bo_but[6]->toolTip().contains(QStringLiteral("已开启"))) {
+    if (w.bo_but[6]->toolTip() == WindowTexts::ShutdownArmed()) {
         w.Timer1->stop();
         Shutdown(true);
         return;
@@ -102,5 +103,5 @@ void Continuation::Shutdown(bool)
 {
     QString whyNot;
     if (!m_power.powerOff(&whyNot) && m_balloon)
-        m_balloon(QStringLiteral("无法自动关机：") + whyNot);
+        m_balloon(tr("无法自动关机：") + whyNot);
 }

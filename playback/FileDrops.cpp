@@ -39,6 +39,16 @@ bool holdsLocalFiles(const QMimeData *data)
 
 }  // namespace
 
+QString FileDrops::NotMediaNotice()
+{
+    return tr("不是影音文件，不能播放：");
+}
+
+QString FileDrops::FolderNotice()
+{
+    return tr("不能播放文件夹：");
+}
+
 FileDrops::FileDrops(QWidget &window, std::function<void(const QString &)> play,
                      std::function<void(const QString &)> balloon)
     : m_window(window), m_play(std::move(play)), m_balloon(std::move(balloon))
@@ -64,13 +74,13 @@ FileDrops::Decision FileDrops::decide(const QList<QUrl> &items)
         const QFileInfo info(path);
         if (info.isDir()) {
             if (decision.refusal.isEmpty())
-                decision.refusal = FolderNotice + info.fileName();
+                decision.refusal = FolderNotice() + info.fileName();
         } else if (info.isFile() && isMedia(path)) {
             decision.playPath = info.absoluteFilePath();
             decision.refusal.clear();
             return decision;
         } else if (decision.refusal.isEmpty()) {
-            decision.refusal = NotMediaNotice + info.fileName();
+            decision.refusal = NotMediaNotice() + info.fileName();
         }
     }
     return decision;

@@ -27,8 +27,9 @@ public:
     // video or audio are refused.
     static Decision decide(const QList<QUrl> &items);
 
-    static inline const QString NotMediaNotice = QStringLiteral("不是影音文件，不能播放：");
-    static inline const QString FolderNotice = QStringLiteral("不能播放文件夹：");
+    // The beginnings of the notices for a dropped file that is no media and for a folder.
+    static QString NotMediaNotice();
+    static QString FolderNotice();
 
 protected:
     bool eventFilter(QObject *target, QEvent *event) override;

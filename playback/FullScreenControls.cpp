@@ -52,8 +52,8 @@ FullScreenControls::FullScreenControls(PlayerControl &player, std::function<void
     m_volume = new QSlider(Qt::Horizontal, m_bar);
     m_volume->setRange(0, 100);
     m_volume->setFixedWidth(110);
-    m_volume->setToolTip(QStringLiteral("音量"));
-    m_leave = button(m_bar, QStringLiteral("退出全屏"), QStringLiteral("退出全屏 (Esc)"));
+    m_volume->setToolTip(tr("音量"));
+    m_leave = button(m_bar, tr("退出全屏"), tr("退出全屏 (Esc)"));
     auto *row = new QHBoxLayout(m_bar);
     row->setContentsMargins(10, 4, 10, 4);
     row->addWidget(m_play);
@@ -157,7 +157,7 @@ void FullScreenControls::refresh()
 {
     m_refreshing = true;
     const bool playing = m_player.playState() == PlayerControl::Playing;
-    m_play->setText(playing ? QStringLiteral("暂停") : QStringLiteral("播放"));
+    m_play->setText(playing ? tr("暂停") : tr("播放"));
     const int length = m_player.duration();
     const int position = m_player.position();
     if (!m_seek->isSliderDown()) {

@@ -1,5 +1,6 @@
 #include "playback/SeekVolumeKeys.h"
 
+#include "shell/WindowTexts.h"
 #include "app/EnableTimer.h"
 #include "app/MainState.h"
 #include "platform/PlayerControl.h"
@@ -89,14 +90,14 @@ void SeekVolumeKeys::huan_MouseUp()
 
 void SeekVolumeKeys::soundOn()
 {
-    w.bo_but[2]->setToolTip(QStringLiteral("静音"));
+    w.bo_but[2]->setToolTip(WindowTexts::Mute());
     w.player->setMute(false);
     m_transport.setPicture(2, 7);
 }
 
 void SeekVolumeKeys::showVolumeText()
 {
-    w.zhun->setText(QStringLiteral("音量：") + QString::number(w.player->volume()) + u'%');
+    w.zhun->setText(tr("音量：%1%").arg(w.player->volume()));
 }
 
 void SeekVolumeKeys::setVolumeThumb(int left)
@@ -210,7 +211,7 @@ void SeekVolumeKeys::stepSpeed(int step)
 void SeekVolumeKeys::saveScreenshot()
 {
     const QString path = SaveScreenshot(*w.player, w.bo_name->text());
-    const QString notice = path.isEmpty() ? QStringLiteral("没有可截取的画面") : QStringLiteral("截图已保存到 ") + path;
+    const QString notice = path.isEmpty() ? tr("没有可截取的画面") : tr("截图已保存到 %1").arg(path);
     m_monitor.ShowNotice(notice);
     if (!path.isEmpty() && m_notice)
         m_notice(notice);

@@ -1,5 +1,6 @@
 #include "playback/StatusMonitor.h"
 
+#include "shell/WindowTexts.h"
 #include "app/EnableTimer.h"
 #include "app/MainState.h"
 #include "app/settings/Settings.h"
@@ -31,6 +32,11 @@ bool finishedAt(int position, int duration)
 }
 } // namespace
 
+QString StatusMonitor::BalloonTitle()
+{
+    return tr("Zorbidud提示:");
+}
+
 StatusMonitor::StatusMonitor(MainWidgets &widgets, MainState &state, TransportBar &transport,
                              Continuation &continuation, Tray &tray, const QString &settingsPath, QObject *parent)
     : QObject(parent), w(widgets), m_state(state), m_transport(transport), m_continuation(continuation), m_tray(tray),
@@ -59,7 +65,7 @@ bool StatusMonitor::noticeHeld() const
 
 void StatusMonitor::ShowTrayBalloon(const QString &text)
 {
-    m_tray.showBalloon(BalloonTitle, text);
+    m_tray.showBalloon(BalloonTitle(), text);
 }
 
 void StatusMonitor::showPosition(int position, int duration)
@@ -87,9 +93,9 @@ void StatusMonitor::Timer1_Timer()
     PlayerControl *player = w.player;
     if (player->mediaUrl().isEmpty()) {
         m_transport.setPicture(0, 2);
-        w.bo_but[0]->setToolTip(QStringLiteral("播放"));
+        w.bo_but[0]->setToolTip(WindowTexts::Play());
         if (!noticeHeld())
-            w.zhun->setText(QStringLiteral("准备就绪"));
+            w.zhun->setText(tr("准备就绪"));
         w.huan->move(-30, w.huan->y());
         ShowVideo(w, false);
         return;
@@ -104,11 +110,11 @@ void StatusMonitor::Timer1_Timer()
         EnableTimer(w.Timer2);
         if (!balloonsOn())
             return;
-        if (w.bo_but[6]->toolTip().contains(QStringLiteral("已开启")))
-            ShowTrayBalloon(QStringLiteral("即将播放完毕，正准备自动关机！"));
+        if (w.bo_but[6]->toolTip() == WindowTexts::ShutdownArmed())
+            ShowTrayBalloon(tr("即将播放完毕，正准备自动关机！"));
         else if (const QString &next = m_state.NextEpisodeLink;
                  !next.isEmpty() && next != QStringLiteral("1") && next != QStringLiteral("0") && next != QStringLiteral("3"))
-            ShowTrayBalloon(QStringLiteral("正在准备播放下一集！"));
+            ShowTrayBalloon(tr("正在准备播放下一集！"));
     }
     m_lastDownloadRate = player->downloadRate();
 
@@ -118,7 +124,7 @@ void StatusMonitor::Timer1_Timer()
         if (m_state.NextMediaUrl != QStringLiteral("0")) {
             player->preloadUrl(m_state.NextMediaUrl);
             if (balloonsOn())
-                ShowTrayBalloon(QStringLiteral("开始缓冲下一集！"));
+                ShowTrayBalloon(tr("开始缓冲下一集！"));
         } else {
             m_continuation.NextEpisodeLookup();
             m_state.NextPrepStarted = 0;
@@ -136,12 +142,12 @@ void StatusMonitor::Timer1_Timer()
         ShowVideo(w, true);
         m_state.ResumePosition = player->position();
         w.next_s->hide();
-        w.bo_but[0]->setToolTip(QStringLiteral("暂停"));
+        w.bo_but[0]->setToolTip(WindowTexts::Pause());
         m_transport.setPicture(0, 1);
     } else {
         ShowVideo(w, false);
         if (m_lastPlayState <= PlayerControl::Paused || m_lastPlayState == PlayerControl::Ended) {
-            w.bo_but[0]->setToolTip(QStringLiteral("播放"));
+            w.bo_but[0]->setToolTip(WindowTexts::Play());
             m_transport.setPicture(0, 2);
         }
         if (m_lastPlayState == PlayerControl::Connecting && player->downloadRate() == 0 && !m_reconnectDone

@@ -34,7 +34,8 @@ public:
     int lastDownloadRate() const { return m_lastDownloadRate; }
     bool reconnectDone() const { return m_reconnectDone; }
 
-    static inline const QString BalloonTitle = QStringLiteral("Zorbidud提示:");
+    // The title of the client's balloons.
+    static QString BalloonTitle();
 
 private:
     bool noticeHeld() const;

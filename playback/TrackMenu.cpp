@@ -14,11 +14,11 @@ namespace {
 // "国语 [chi]", "[eng]", "轨道 2", with "(外挂)" for a subtitle file.
 QString trackLabel(const MediaTrack &track)
 {
-    QString label = track.title.isEmpty() && track.language.isEmpty() ? QStringLiteral("轨道 %1").arg(track.id) : track.title;
+    QString label = track.title.isEmpty() && track.language.isEmpty() ? TrackMenu::tr("轨道 %1").arg(track.id) : track.title;
     if (!track.language.isEmpty())
         label += (label.isEmpty() ? QString() : QStringLiteral(" ")) + u'[' + track.language + u']';
     if (track.external)
-        label += QStringLiteral(" (外挂)");
+        label += TrackMenu::tr(" (外挂)");
     return label;
 }
 
@@ -33,6 +33,31 @@ QAction *addChoice(QMenu *menu, QActionGroup *group, const QString &label, bool 
 
 }  // namespace
 
+QString TrackMenu::SubtitlesTitle()
+{
+    return tr("字幕");
+}
+
+QString TrackMenu::SubtitlesOff()
+{
+    return tr("关闭字幕");
+}
+
+QString TrackMenu::AudioTitle()
+{
+    return tr("音轨");
+}
+
+QString TrackMenu::LoadSubtitle()
+{
+    return tr("加载字幕…");
+}
+
+QString TrackMenu::LoadSubtitleFilter()
+{
+    return tr("字幕文件|*.srt;*.ass;*.ssa;*.vtt|所有文件|*.*");
+}
+
 TrackMenu::TrackMenu(PlayerControl &player, Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_player(player), m_dialogs(dialogs)
 {
@@ -45,15 +70,15 @@ QMenu *TrackMenu::build(QWidget *parent)
     auto *menu = new QMenu(parent);
     const QList<MediaTrack> tracks = m_player.tracks();
 
-    QMenu *subtitles = menu->addMenu(SubtitlesTitle);
+    QMenu *subtitles = menu->addMenu(SubtitlesTitle());
     auto *subtitleGroup = new QActionGroup(subtitles);
     bool anySubtitleShown = false;
     for (const MediaTrack &track : tracks)
         anySubtitleShown |= track.kind == MediaTrack::Subtitle && track.selected;
-    connect(addChoice(subtitles, subtitleGroup, SubtitlesOff, !anySubtitleShown), &QAction::triggered, this,
+    connect(addChoice(subtitles, subtitleGroup, SubtitlesOff(), !anySubtitleShown), &QAction::triggered, this,
             [this] { m_player.selectTrack(MediaTrack::Subtitle, 0); });
 
-    QMenu *audio = menu->addMenu(AudioTitle);
+    QMenu *audio = menu->addMenu(AudioTitle());
     auto *audioGroup = new QActionGroup(audio);
     for (const MediaTrack &track : tracks) {
         const bool isAudio = track.kind == MediaTrack::Audio;
@@ -64,7 +89,7 @@ QMenu *TrackMenu::build(QWidget *parent)
     audio->setEnabled(!audio->isEmpty());
 
     menu->addSeparator();
-    connect(menu->addAction(LoadSubtitle), &QAction::triggered, this, &TrackMenu::loadSubtitle);
+    connect(menu->addAction(LoadSubtitle()), &QAction::triggered, this, &TrackMenu::loadSubtitle);
     return menu;
 }
 
@@ -73,7 +98,7 @@ void TrackMenu::loadSubtitle()
     // Subtitles lie beside their film, mostly.
     const QString media = m_player.mediaUrl();
     const QString folder = media.startsWith(u'/') ? QFileInfo(media).absolutePath() : QString();
-    const QString path = m_dialogs.chooseOpenFile(LoadSubtitle, LoadSubtitleFilter, folder);
+    const QString path = m_dialogs.chooseOpenFile(LoadSubtitle(), LoadSubtitleFilter(), folder);
     if (!path.isEmpty())
         m_player.addSubtitleFile(path);
 }

@@ -18,11 +18,12 @@ public:
     // The menu for the tracks the player has now; the caller shows it and owns it.
     QMenu *build(QWidget *parent);
 
-    static inline const QString SubtitlesTitle = QStringLiteral("字幕");
-    static inline const QString SubtitlesOff = QStringLiteral("关闭字幕");
-    static inline const QString AudioTitle = QStringLiteral("音轨");
-    static inline const QString LoadSubtitle = QStringLiteral("加载字幕…");
-    static inline const QString LoadSubtitleFilter = QStringLiteral("字幕文件|*.srt;*.ass;*.ssa;*.vtt|所有文件|*.*");
+    // The entries of the tracks menu and the filter of its subtitle file dialog.
+    static QString SubtitlesTitle();
+    static QString SubtitlesOff();
+    static QString AudioTitle();
+    static QString LoadSubtitle();
+    static QString LoadSubtitleFilter();
 
 protected:
     bool eventFilter(QObject *target, QEvent *event) override;

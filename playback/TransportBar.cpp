@@ -1,5 +1,6 @@
 #include "playback/TransportBar.h"
 
+#include "shell/WindowTexts.h"
 #include "app/EnableTimer.h"
 #include "app/FileNameText.h"
 #include "app/MainState.h"
@@ -17,12 +18,16 @@
 #include <QMenu>
 #include <QTimer>
 
-namespace {
-const QString Play = QStringLiteral("播放");
-const QString Pause = QStringLiteral("暂停");
-const QString Mute = QStringLiteral("静音");
-const QString Unmute = QStringLiteral("取消静音");
-} // namespace
+
+QString TransportBar::OpenFileTitle()
+{
+    return tr("选择播放文件");
+}
+
+QString TransportBar::OpenFileFilter()
+{
+    return tr("影音文件|*.rm;*.rmvb;*.wmv;*.mp3;*wma;*mid;*wav;*mpg;*mp4|所有文件|*.*");
+}
 
 TransportBar::TransportBar(MainWidgets &widgets, MainState &state, HistoryStore &history, Dialogs &dialogs,
                            QMenu *shutdownMenu, QObject *parent)
@@ -52,18 +57,18 @@ void TransportBar::bo_but_Click(int i)
     case 0:
         if (player->mediaUrl().isEmpty())
             return;
-        if (button->toolTip() == Pause) {
+        if (button->toolTip() == WindowTexts::Pause()) {
             ShowVideo(w, false);
             player->pause();
-            button->setToolTip(Play);
+            button->setToolTip(WindowTexts::Play());
             setPicture(0, 2);
-            w.zhun->setText(QStringLiteral("已暂停"));
+            w.zhun->setText(tr("已暂停"));
         } else {
             m_state.ResumeApplied = 0;
             player->play();
-            button->setToolTip(Pause);
+            button->setToolTip(WindowTexts::Pause());
             setPicture(0, 1);
-            w.zhun->setText(QStringLiteral("正在播放"));
+            w.zhun->setText(tr("正在播放"));
             EnableTimer(w.Timer1);
         }
         break;
@@ -81,17 +86,17 @@ void TransportBar::bo_but_Click(int i)
         m_state.CurrentPosition = 0;
         w.Timer1->stop();
         player->stop();
-        w.bo_but[0]->setToolTip(Play);
+        w.bo_but[0]->setToolTip(WindowTexts::Play());
         setPicture(0, 2);
-        w.zhun->setText(QStringLiteral("已停止"));
+        w.zhun->setText(tr("已停止"));
         break;
     case 2:
-        if (button->toolTip() == Mute) {
-            button->setToolTip(Unmute);
+        if (button->toolTip() == WindowTexts::Mute()) {
+            button->setToolTip(WindowTexts::Unmute());
             player->setMute(true);
             setPicture(2, 8);
         } else {
-            button->setToolTip(Mute);
+            button->setToolTip(WindowTexts::Mute());
             player->setMute(false);
             setPicture(2, 7);
         }
@@ -104,7 +109,7 @@ void TransportBar::bo_but_Click(int i)
         break;
     case 4: {
         setPicture(4, 0);
-        const QString path = m_dialogs.chooseOpenFile(OpenFileTitle, OpenFileFilter, openFileFolder());
+        const QString path = m_dialogs.chooseOpenFile(OpenFileTitle(), OpenFileFilter(), openFileFolder());
         if (!path.isEmpty() && m_start)
             m_start->playLocalFile(path, m_history.LocalPosition(path), true);
         break;
@@ -143,9 +148,9 @@ void TransportBar::bo_but_Hover(int i, bool inside)
     static const int outside[6] = {-1, 3, -1, 11, 0, 14};
     static const int over[6] = {-1, 6, -1, 12, 13, 15};
     if (i == 0)
-        setPicture(0, w.bo_but[0]->toolTip() == Play ? (inside ? 5 : 2) : (inside ? 4 : 1));
+        setPicture(0, w.bo_but[0]->toolTip() == WindowTexts::Play() ? (inside ? 5 : 2) : (inside ? 4 : 1));
     else if (i == 2)
-        setPicture(2, w.bo_but[2]->toolTip() == Mute ? (inside ? 9 : 7) : (inside ? 10 : 8));
+        setPicture(2, w.bo_but[2]->toolTip() == WindowTexts::Mute() ? (inside ? 9 : 7) : (inside ? 10 : 8));
     else if (i <= 5)
         setPicture(i, inside ? over[i] : outside[i]);
     if (inside)

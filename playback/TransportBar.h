@@ -34,9 +34,9 @@ signals:
     void stopping();
 
 public:
-    static inline const QString OpenFileTitle = QStringLiteral("选择播放文件");
-    static inline const QString OpenFileFilter =
-        QStringLiteral("影音文件|*.rm;*.rmvb;*.wmv;*.mp3;*wma;*mid;*wav;*mpg;*mp4|所有文件|*.*");
+    // The title and the filter of the open-file dialog.
+    static QString OpenFileTitle();
+    static QString OpenFileFilter();
 
 private:
     // Where the open-file dialog starts: the folder of the local file playing, else of the

@@ -8,6 +8,7 @@
 #include "shell/PictureButton.h"
 #include "shell/PopupMenus.h"
 #include "shell/ReadableText.h"
+#include "shell/WindowTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -220,6 +221,6 @@ void BA3::setShutdownArmed(MainWidgets &w, TransportBar &transport, bool armed)
 {
     m_menus->kaiqi->setChecked(armed);
     m_menus->quxiao->setChecked(!armed);
-    w.bo_but[6]->setToolTip(armed ? ArmedTip : DisarmedTip);
+    w.bo_but[6]->setToolTip(armed ? WindowTexts::ShutdownArmed() : WindowTexts::ShutdownOff());
     transport.setPicture(6, armed ? 16 : 17);
 }

@@ -47,9 +47,6 @@ public:
     QWidget *page(int i) const { return m_pages[i]; }
     QString header() const;
 
-    static inline const QString ArmedTip = QStringLiteral("已开启自动关机");
-    static inline const QString DisarmedTip = QStringLiteral("计划关机");
-
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

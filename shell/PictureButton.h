@@ -17,6 +17,7 @@ public:
     void setImage(const QPixmap &picture);
     // Writes a short text over the button (for buttons without artwork).
     void setCaption(const QString &caption);
+    QString caption() const { return m_caption; }
     QPixmap image() const { return m_image; }
     // The strip cell shown now (x of its left edge in the strip), for tests and repaints.
     int imageX() const { return m_imageX; }

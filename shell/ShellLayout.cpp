@@ -1,4 +1,5 @@
 #include "shell/ShellLayout.h"
+#include "shell/WindowTexts.h"
 
 #include "app/MainState.h"
 #include "app/settings/Settings.h"
@@ -98,7 +99,8 @@ void ShellLayout::LayoutAll()
     w.ni_name->move(46, 30);
     w.l3->setGeometry(1, 1, w.l2->width() - 2, w.l2->height() - 2);
     w.shan->setGeometry(0, w.l3->height() - 20, w.l3->width(), 20);
-    w.qk->move(w.shan->width() - 80, 6);
+    // The clear button keeps 80 pixels at the right, more when its words need them.
+    w.qk->move(w.shan->width() - qMax(80, w.qk->width() + 6), 6);
     w.Line1->setGeometry(0, 0, w.shan->width(), 1);
     layoutPlayerArea();
     w.jian->move(w.npc[9]->x() + 160, 50);
@@ -158,7 +160,7 @@ void ShellLayout::LayoutContent()
     PictureButton *toggle = w.npc[6];
     toggle->resize(6, 83);
     w.l2->setGeometry(zw - 162, 0, 162, zh);
-    const bool panelShown = toggle->toolTip() == QStringLiteral("关闭侧栏");
+    const bool panelShown = toggle->toolTip() == WindowTexts::HidePanel();
     toggle->move(panelShown ? zw - 168 : zw - 6, toggle->y());
     toggle->setImage(w.ppt[11], QRect(panelShown ? 0 : 8, 0, 6, 83));
     toggle->setGeometry(toggle->x(), (zh - 90) / 2, 6, 83);
@@ -176,7 +178,7 @@ void ShellLayout::LayoutContent()
 void ShellLayout::LayoutSidePanel()
 {
     w.u_k->setGeometry(0, 0, 161, 46);
-    const bool collapsed = w.npc[7]->toolTip().contains(QStringLiteral("打开"));
+    const bool collapsed = w.npc[7]->toolTip() == WindowTexts::Open();
     w.u_k->setVisible(!collapsed);
     w.npc[10]->setGeometry(0, collapsed ? 0 : 46, 161, 25);
     w.npc[7]->setImage(w.ppt[4], QRect(collapsed ? 20 : 30, 0, 10, 10));
@@ -254,14 +256,14 @@ void ShellLayout::jian_Click()
 void ShellLayout::jbi_Click()
 {
     m_state.CompactMode = 0;
-    if (w.npc[4]->toolTip() == QStringLiteral("置顶"))
+    if (w.npc[4]->toolTip() == WindowTexts::Pin())
         zhi_d(0);
     w.ni_name->setText(QStringLiteral("Zorbidud"));
     w.bo_name->show();
     w.ni_name->show();
     w.ni_bo1->hide();
     w.jbi->hide();
-    w.l2->setVisible(w.npc[6]->toolTip() == QStringLiteral("关闭侧栏"));
+    w.l2->setVisible(w.npc[6]->toolTip() == WindowTexts::HidePanel());
     w.jian->show();
     for (PictureButton *button : w.npc)
         button->show();

@@ -1,4 +1,5 @@
 #include "shell/Skins.h"
+#include "shell/WindowTexts.h"
 #include "shell/ReadableText.h"
 
 #include "app/settings/Settings.h"
@@ -54,7 +55,7 @@ void Skins::p_p(int skin)
         m_layout.PaintFrame();
         m_layout.LayoutContent();
         WriteSetting("Skin", "Num", QString::number(skin), m_settingsPath);
-        const bool collapsed = w.npc[7]->toolTip().contains(QStringLiteral("打开"));
+        const bool collapsed = w.npc[7]->toolTip() == WindowTexts::Open();
         w.npc[7]->setImage(w.ppt[4], QRect(collapsed ? 20 : 30, 0, 10, 10));
     } else {
         for (int i = 0; i < 7; ++i)
@@ -64,7 +65,7 @@ void Skins::p_p(int skin)
     m_titleBar.PaintButtons();
     if (w.Pic2->isVisible() || w.qvod->isVisible())
         m_titleBar.npc_Click(9);
-    if (w.qk->text().contains(QStringLiteral("列表")))
+    if (w.qk->text() == WindowTexts::ClearList())
         m_titleBar.npc_Click(12);
     for (PictureButton *button : w.bo_but)
         setBackground(button, colours.panel);

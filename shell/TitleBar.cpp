@@ -1,4 +1,5 @@
 #include "shell/TitleBar.h"
+#include "shell/WindowTexts.h"
 
 #include "shell/ReadableText.h"
 
@@ -43,9 +44,14 @@ TitleBar::TitleBar(MainWidgets &widgets, MainState &state, ShellLayout &layout, 
     connect(&m_frame, &BorderlessFrame::maximizedChanged, this, &TitleBar::showMaximizeState);
 }
 
+QString TitleBar::CloseQuestion()
+{
+    return tr("关闭 Zorbidud 最小化到托盘吗？");
+}
+
 void TitleBar::showMaximizeState(bool maximized)
 {
-    w.npc[1]->setToolTip(maximized ? QStringLiteral("还原") : QStringLiteral("最大化"));
+    w.npc[1]->setToolTip(maximized ? tr("还原") : tr("最大化"));
     setNormalImage(1);
 }
 
@@ -66,9 +72,9 @@ void TitleBar::setImage(int i, bool hover)
     case 1: cells = m_frame.isMaximized() ? std::pair<Cell, Cell>{{5, 0}, {5, 24}} : std::pair<Cell, Cell>{{1, 69}, {2, 68}}; break;
     case 2: cells = {{1, 93}, {2, 92}}; break;
     case 3: cells = {{1, 0}, {2, 0}}; break;
-    case 4: cells = tip == QStringLiteral("置顶") ? std::pair<Cell, Cell>{{6, 0}, {6, 21}} : std::pair<Cell, Cell>{{6, 42}, {6, 63}}; break;
+    case 4: cells = tip == WindowTexts::Pin() ? std::pair<Cell, Cell>{{6, 0}, {6, 21}} : std::pair<Cell, Cell>{{6, 42}, {6, 63}}; break;
     case 5: cells = {{1, 21}, {2, 20}}; break;
-    case 7: cells = tip.contains(QStringLiteral("关闭")) ? std::pair<Cell, Cell>{{4, 30}, {4, 10}} : std::pair<Cell, Cell>{{4, 20}, {4, 0}}; break;
+    case 7: cells = tip == WindowTexts::Close() ? std::pair<Cell, Cell>{{4, 30}, {4, 10}} : std::pair<Cell, Cell>{{4, 20}, {4, 0}}; break;
     default: return;
     }
     const Cell cell = hover ? cells.second : cells.first;
@@ -127,7 +133,7 @@ void TitleBar::npc_Click(int i)
         const int quit = SettingNumber(ReadSetting(m_settingsPath, "S_q", "quit", "0"));
         if (ts == 3) {
             WriteSetting("S_q", "ts", "1", m_settingsPath);
-            if (m_dialogs.askYesNo(QStringLiteral("提示："), CloseQuestion)) {
+            if (m_dialogs.askYesNo(tr("提示："), CloseQuestion())) {
                 WriteSetting("S_q", "quit", "2", m_settingsPath);
                 w.window->hide();
             } else {
@@ -148,11 +154,11 @@ void TitleBar::npc_Click(int i)
         popMenu(m_skinMenu, 3);
         break;
     case 4:
-        if (button->toolTip() == QStringLiteral("置顶")) {
-            button->setToolTip(QStringLiteral("取消置顶"));
+        if (button->toolTip() == WindowTexts::Pin()) {
+            button->setToolTip(WindowTexts::Unpin());
             m_layout.zhi_d(1);
         } else {
-            button->setToolTip(QStringLiteral("置顶"));
+            button->setToolTip(WindowTexts::Pin());
             m_layout.zhi_d(0);
         }
         setNormalImage(4);
@@ -162,19 +168,18 @@ void TitleBar::npc_Click(int i)
         popMenu(m_mainMenu, 5);
         break;
     case 6:
-        if (button->toolTip() == QStringLiteral("关闭侧栏")) {
-            button->setToolTip(QStringLiteral("显示侧栏"));
+        if (button->toolTip() == WindowTexts::HidePanel()) {
+            button->setToolTip(WindowTexts::ShowPanel());
             w.l2->hide();
         } else {
             w.l2->show();
-            button->setToolTip(QStringLiteral("关闭侧栏"));
+            button->setToolTip(WindowTexts::HidePanel());
         }
         m_layout.LayoutContent();
         m_layout.layoutPlayerArea();
         break;
     case 7:
-        button->setToolTip(button->toolTip().contains(QStringLiteral("关闭")) ? QStringLiteral("打开")
-                                                                              : QStringLiteral("关闭"));
+        button->setToolTip(button->toolTip() == WindowTexts::Close() ? WindowTexts::Open() : WindowTexts::Close());
         m_layout.LayoutSidePanel();
         break;
     case 8:
@@ -187,7 +192,7 @@ void TitleBar::npc_Click(int i)
         if (!w.wait->isHidden())
             w.wait->raise();
         m_state.PlaybackTab = 0;
-        (w.qk->text().contains(QStringLiteral("列表")) ? w.Pic4 : w.Pic3)->show();
+        (w.qk->text() == WindowTexts::ClearList() ? w.Pic4 : w.Pic3)->show();
         w.npc[9]->setEnabled(true);
         w.npc[8]->setEnabled(false);
         break;
@@ -204,7 +209,7 @@ void TitleBar::npc_Click(int i)
         else if (m_state.SourceKind == 2)
             npc_Click(12);
         else
-            (w.qk->text().contains(QStringLiteral("列表")) ? w.Pic4 : w.Pic5)->show();
+            (w.qk->text() == WindowTexts::ClearList() ? w.Pic4 : w.Pic5)->show();
         if (m_state.WebPlayMode == 1) {
             w.qvod->hide();
             w.Pic2->show();
@@ -221,14 +226,14 @@ void TitleBar::npc_Click(int i)
         w.npc[12]->setImage(w.ppt[9], QRect(57, 0, 57, 20));
         (m_state.PlaybackTab == 1 ? w.Pic5 : w.Pic3)->show();
         w.Pic4->hide();
-        w.qk->setText(QStringLiteral("∴ 清空任务"));
+        w.qk->setText(WindowTexts::ClearTasks());
         w.npc[11]->setEnabled(false);
         w.npc[12]->setEnabled(true);
         break;
     case 12:
         w.npc[11]->setImage(w.ppt[9], QRect(171, 0, 57, 20));
         w.npc[12]->setImage(w.ppt[9], QRect(114, 0, 57, 20));
-        w.qk->setText(QStringLiteral("∴ 清空列表"));
+        w.qk->setText(WindowTexts::ClearList());
         w.Pic4->show();
         w.Pic5->hide();
         w.Pic3->hide();
@@ -245,7 +250,7 @@ void TitleBar::PaintButtons()
     for (int i : {0, 1, 2, 5, 3, 4})
         setNormalImage(i);
     // The user-box toggle keeps the glyph of its state (the strip has no 50 x 20 block to show).
-    w.npc[7]->setImage(w.ppt[4], QRect(w.npc[7]->toolTip().contains(QStringLiteral("打开")) ? 20 : 30, 0, 10, 10));
+    w.npc[7]->setImage(w.ppt[4], QRect(w.npc[7]->toolTip() == WindowTexts::Open() ? 20 : 30, 0, 10, 10));
     w.npc[8]->setImage(w.ppt[7], QRect(0, 0, 120, 32));
     w.npc[9]->setImage(w.ppt[7], QRect(120, 0, 120, 32));
     w.npc[10]->setImage(w.ppt[10], QRect(0, 0, 3, 25));

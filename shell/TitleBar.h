@@ -38,7 +38,8 @@ public:
     // The pointer entered (inside) or left a button of the user box.
     void zhu_Hover(int i, bool inside);
 
-    static inline const QString CloseQuestion = QStringLiteral("关闭 Zorbidud 最小化到托盘吗？");
+    // The question of the first close: to the notification area, or quit.
+    static QString CloseQuestion();
 
 private:
     // Shows button i's hover or normal cell of the current skin.

@@ -1,5 +1,6 @@
 #include "system/DesktopPlayback.h"
 
+#include "shell/WindowTexts.h"
 #include "app/MainState.h"
 #include "platform/IdleInhibitor.h"
 #include "platform/PlayerControl.h"
@@ -74,7 +75,7 @@ MediaControlsState DesktopPlayback::currentState() const
     if (state == PlayerControl::Ready || state == PlayerControl::Stopped || state == PlayerControl::Ended
         || state == PlayerControl::Stopping)
         now.status = MediaControlsState::Stopped;
-    else if (w.bo_but[0]->toolTip() == QStringLiteral("暂停"))
+    else if (w.bo_but[0]->toolTip() == WindowTexts::Pause())
         now.status = MediaControlsState::Playing;
     else if (state == PlayerControl::Paused || state == PlayerControl::Playing)
         now.status = MediaControlsState::Paused;

@@ -23,6 +23,16 @@ QString folderOf(const QString &program)
 
 } // namespace
 
+QString QvodSupervision::RestartNotice()
+{
+    return tr("P2P终端已退出，正在重新启动");
+}
+
+QString QvodSupervision::StoppedNotice()
+{
+    return tr("P2P终端没有响应，正在等待");
+}
+
 QvodSupervision::QvodSupervision(MainState &state, TerminalLink &terminal, ProcessControl &processes,
                                  const QString &settingsPath, const DownloadPlaces &places, QObject *parent)
     : QObject(parent), m_state(state), m_terminal(terminal), m_processes(processes), m_settingsPath(settingsPath),
@@ -75,7 +85,7 @@ void QvodSupervision::startUnlessAnswering(bool duringPlayback)
             return;
         if (duringPlayback && !m_lossTold) {
             m_lossTold = true;
-            emit notice(reach == TerminalReach::Silent ? StoppedNotice : RestartNotice);
+            emit notice(reach == TerminalReach::Silent ? StoppedNotice() : RestartNotice());
         }
         m_replacementStarted = true;
         startTerminal();

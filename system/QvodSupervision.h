@@ -44,8 +44,9 @@ public:
     // The arguments a started terminal gets.
     QStringList terminalArguments() const;
 
-    static inline const QString RestartNotice = QStringLiteral("P2P终端已退出，正在重新启动");
-    static inline const QString StoppedNotice = QStringLiteral("P2P终端没有响应，正在等待");
+    // What the status strip says when the terminal died and is started again, or does not answer.
+    static QString RestartNotice();
+    static QString StoppedNotice();
 
 signals:
     // A short text for the status strip.

@@ -34,7 +34,7 @@ void loadEpisode(MainWindowFixture &f, const QString &episodeKey = "12-1-5-abc")
     f.state().NextMediaUrl = "0";
 }
 
-const QString Balloon = StatusMonitor::BalloonTitle + '|';
+const QString Balloon = StatusMonitor::BalloonTitle() + '|';
 
 // What reaches the web-play view's routing, cancelled there so nothing else runs.
 void recordWebPlayNavigations(MainWindowFixture &f, QStringList &seen)
@@ -146,8 +146,8 @@ private slots:
         f.state().WebPlayMode = 1;
         f.fake.dialogs.fileToChoose = "/videos/my clip.mp4";
         f.window->transport().bo_but_Click(4);
-        QCOMPARE(f.fake.dialogs.shown, QStringList{TransportBar::OpenFileTitle + "|<open file>"});
-        QCOMPARE(f.fake.dialogs.lastFilter, TransportBar::OpenFileFilter);
+        QCOMPARE(f.fake.dialogs.shown, QStringList{TransportBar::OpenFileTitle() + "|<open file>"});
+        QCOMPARE(f.fake.dialogs.lastFilter, TransportBar::OpenFileFilter());
         QCOMPARE(f.home.read("date.dat"), QByteArray("12|t|e|u|1|5|300\r\n"));   // the old item's position first
         QCOMPARE(f.home.read("date_f.dat"), QByteArray("my clip.mp4|/videos/my clip.mp4|0\r\n\r\n"));
         QCOMPARE(f.player->media, QString("/videos/my clip.mp4"));

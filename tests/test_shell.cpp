@@ -16,6 +16,7 @@
 #include "shell/ShellLayout.h"
 #include "shell/Skins.h"
 #include "shell/TitleBar.h"
+#include "shell/WindowTexts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -242,7 +243,7 @@ private slots:
         win.window->titleBar().npc_Click(2);
         QCOMPARE(win.fake.dialogs.shown.size(), asked ? 1 : 0);
         if (asked)
-            QCOMPARE(win.fake.dialogs.shown.first(), "提示：|" + TitleBar::CloseQuestion);
+            QCOMPARE(win.fake.dialogs.shown.first(), "提示：|" + TitleBar::CloseQuestion());
         QCOMPARE(quitCalls, quits ? 1 : 0);
         QCOMPARE(win.window->isVisible(), quits);
         QCOMPARE(win.setting("S_q", "quit"), storedQuit);
@@ -363,11 +364,11 @@ private slots:
         QVERIFY(m.quxiao->isChecked());
         m.kaiqi->trigger();
         m.kaiqi->trigger();
-        QCOMPARE(win.w().bo_but[6]->toolTip(), BA3::ArmedTip);
+        QCOMPARE(win.w().bo_but[6]->toolTip(), WindowTexts::ShutdownArmed());
         QVERIFY(m.kaiqi->isChecked());
         QVERIFY(!m.quxiao->isChecked());
         m.quxiao->trigger();
-        QCOMPARE(win.w().bo_but[6]->toolTip(), BA3::DisarmedTip);
+        QCOMPARE(win.w().bo_but[6]->toolTip(), WindowTexts::ShutdownOff());
         QVERIFY(!m.kaiqi->isChecked());
         QVERIFY(m.quxiao->isChecked());
     }

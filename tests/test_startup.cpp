@@ -232,7 +232,7 @@ private slots:
         fake.dialogs.answers = {yes};
         Startup startup(fake.platform(), home.path());
         QVERIFY(!startup.run());
-        QCOMPARE(fake.dialogs.shown, QStringList{Startup::PlayerMissingTitle + '|' + Startup::PlayerMissingText});
+        QCOMPARE(fake.dialogs.shown, QStringList{Startup::PlayerMissingTitle() + '|' + Startup::PlayerMissingText()});
         QCOMPARE(fake.desktop.urls, yes ? QStringList{PlayerDownloadUrl()} : QStringList());
         QVERIFY(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         QVERIFY(fake.webViews.view("Web1") == nullptr);

@@ -25,7 +25,7 @@ QString UpdateCheck::updaterPath() const
 
 bool UpdateCheck::askAndUpgrade(const QString &title, const QString &fallbackPage)
 {
-    if (!m_dialogs.askYesNo(title, QStringLiteral("检测到最新版本 ") + m_published + QStringLiteral(" ,你需要现在升级吗？")))
+    if (!m_dialogs.askYesNo(title, tr("检测到最新版本 %1 ,你需要现在升级吗？").arg(m_published)))
         return false;
     const QFileInfo updater(updaterPath());
     if (updater.isFile() && updater.isExecutable())
@@ -47,15 +47,15 @@ void UpdateCheck::Timer5_Timer()
             return;
         m_published = *published;
         if (UpdateDecision::ShouldAsk(m_published, m_installed))
-            askAndUpgrade(QStringLiteral("Zorbidud提示："), UpdateDownloadUrl());
+            askAndUpgrade(tr("Zorbidud提示："), UpdateDownloadUrl());
     });
 }
 
 void UpdateCheck::shengji()
 {
     if (!m_published.isEmpty() && m_published != m_installed.trimmed()) {
-        askAndUpgrade(QStringLiteral("提示："), ServiceBaseUrl() + QStringLiteral("setup.asp"));
+        askAndUpgrade(tr("提示："), ServiceBaseUrl() + QStringLiteral("setup.asp"));
         return;
     }
-    m_dialogs.tell(QStringLiteral("提示："), QStringLiteral("你现在使用的是最新版本，无需升级！"));
+    m_dialogs.tell(tr("提示："), tr("你现在使用的是最新版本，无需升级！"));
 }

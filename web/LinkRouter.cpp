@@ -1,5 +1,6 @@
 #include "web/LinkRouter.h"
 
+#include "shell/WindowTexts.h"
 #include "app/EnableTimer.h"
 #include "app/FileNameText.h"
 #include "app/MainState.h"
@@ -66,7 +67,7 @@ void LinkRouter::forwardTo(int view, const QString &url)
 
 bool LinkRouter::localListInView() const
 {
-    return w.qk->text().contains(QStringLiteral("列表"));
+    return w.qk->text() == WindowTexts::ClearList();
 }
 
 bool LinkRouter::Web1_BeforeNavigate(const QString &url)
@@ -95,7 +96,7 @@ bool LinkRouter::Web1_BeforeNavigate(const QString &url)
     if (url.contains(QStringLiteral("book/index.asp?key=")) && !url.contains(QStringLiteral("user"))) {
         const QString login = w.denglu[0]->text();
         QString identity = QStringLiteral("user=") + m_state.InstallationId;
-        if (login != QStringLiteral("登陆"))
+        if (login != WindowTexts::Login())
             identity += QStringLiteral("&u_name=") + login;
         forwardTo(1, url + u'&' + identity);
         return true;
@@ -119,7 +120,7 @@ void LinkRouter::EpisodeStart(const QString &url)
         // A page never names a local file to play.
         accepted = IsPortalMediaAddress(media) && m_start.play(media, title);
         if (!IsPortalMediaAddress(media))
-            m_start.refuse(title, QStringLiteral("无法播放：网页给出的不是可以播放的网络地址"));
+            m_start.refuse(title, tr("无法播放：网页给出的不是可以播放的网络地址"));
         m_state.EpisodeKey = id + u'-' + link.v + u'-' + link.v1 + u'-' + link.title;
         m_state.NextEpisodeLink = QStringLiteral("0");
         m_state.NextPrepStarted = 0;
@@ -197,7 +198,7 @@ void LinkRouter::HistoryOpen(const QString &url)
     if (local) {
         const QString path = Field(f, 1);
         if (!IsExistingFile(path)) {
-            m_dialogs.tell(QString(), path + QStringLiteral("不存在"));
+            m_dialogs.tell(QString(), tr("%1不存在").arg(path));
             m_history.RemoveEntry(HistoryStore::LocalFile, n);
             return;
         }

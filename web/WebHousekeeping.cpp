@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QMenu>
 
-const QString WebHousekeeping::ErrorText = QStringLiteral(
-    "Error！出错了\r\n\r\n1.请检查你的网络连接\r\n2.软件网络出现了故障\r\n3.请点此尝试重新连接\r\n4.请尝试重新启动软件\r\n");
+QString WebHousekeeping::ErrorText()
+{
+    return tr("Error！出错了\r\n\r\n1.请检查你的网络连接\r\n2.软件网络出现了故障\r\n3.请点此尝试重新连接\r\n"
+              "4.请尝试重新启动软件\r\n");
+}
 
 WebHousekeeping::WebHousekeeping(MainWidgets &widgets, MainState &state, QMenu *pageMenu, QMenu *historyMenu,
                                  std::function<void(const QString &)> setMenuLink, QObject *parent)
@@ -56,7 +59,7 @@ void WebHousekeeping::Web1_NavigateError(const QString &url)
         w.wait->lower();
     else
         w.wait->raise();
-    w.webe->setText(ErrorText);
+    w.webe->setText(ErrorText());
     w.webe->adjustSize();
     m_state.PortalErrorShown = 1;
 }

@@ -31,7 +31,7 @@ public:
     // Loads the portal's retry page and shows the portal again.
     void Retry();
 
-    static const QString ErrorText;
+    static QString ErrorText();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -8,9 +8,14 @@
 namespace {
 const QString ScreenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString Portal = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString Reason = QStringLiteral("正在播放视频");
 constexpr uint PortalIdleFlag = 8;
 constexpr int CallTimeoutMs = 1000;
+
+// Why the screen stays on, as the desktop may show it.
+QString reason()
+{
+    return ScreenSaverInhibitor::tr("正在播放视频");
+}
 
 QDBusMessage call(const QString &service, const QString &path, const QString &interface, const QString &method)
 {
@@ -60,7 +65,7 @@ void ScreenSaverInhibitor::inhibitScreenSaver()
 {
     QDBusMessage message = call(ScreenSaver, QStringLiteral("/org/freedesktop/ScreenSaver"), ScreenSaver,
                                 QStringLiteral("Inhibit"));
-    message << QStringLiteral("Zorbidud") << Reason;
+    message << QStringLiteral("Zorbidud") << reason();
     m_screenSaverAsked = new QDBusPendingCallWatcher(m_bus.asyncCall(message, CallTimeoutMs), this);
     connect(m_screenSaverAsked, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *answer) {
         answer->deleteLater();
@@ -80,7 +85,7 @@ void ScreenSaverInhibitor::inhibitThroughPortal()
 {
     QDBusMessage message = call(Portal, QStringLiteral("/org/freedesktop/portal/desktop"),
                                 QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
-    message << QString() << PortalIdleFlag << QVariantMap{{QStringLiteral("reason"), Reason}};
+    message << QString() << PortalIdleFlag << QVariantMap{{QStringLiteral("reason"), reason()}};
     m_portalAsked = new QDBusPendingCallWatcher(m_bus.asyncCall(message, CallTimeoutMs), this);
     connect(m_portalAsked, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *answer) {
         answer->deleteLater();

@@ -204,8 +204,8 @@ void MpvPlayer::load()
         command({"stop"});
         m_loaded.clear();
         m_facts.session = Session::Failed;
-        m_refusal = m_url.startsWith(u'/') ? QStringLiteral("无法播放：文件不存在或不能读取")
-                                            : QStringLiteral("无法播放：不支持这种播放地址");
+        m_refusal = m_url.startsWith(u'/') ? tr("无法播放：文件不存在或不能读取")
+                                            : tr("无法播放：不支持这种播放地址");
         qWarning("player: refused media address");
         return;
     case MediaAddress::Kind::LocalFile:
@@ -236,7 +236,7 @@ void MpvPlayer::loadQvod()
     if (!address.valid || !m_terminal) {
         command({"stop"});
         m_facts.session = Session::Failed;
-        m_refusal = address.valid ? QStringLiteral("无法连接P2P终端") : address.error;
+        m_refusal = address.valid ? tr("无法连接P2P终端") : address.error;
         qWarning("player: refused media address: %s", qPrintable(address.error));
         return;
     }
@@ -272,7 +272,7 @@ void MpvPlayer::startPendingLoad()
     if (!ensureCore()) {
         m_loaded.clear();
         m_facts.session = Session::Failed;
-        m_refusal = QStringLiteral("播放器无法启动");
+        m_refusal = tr("播放器无法启动");
         return;
     }
     // Until libmpv answers this load, events of the media it replaces are not ours to act on.

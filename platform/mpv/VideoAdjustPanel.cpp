@@ -14,11 +14,11 @@ struct Setting {
 
 // libmpv video equalizer properties, each -100..100 with 0 as neutral.
 const Setting Settings[] = {
-    {"brightness", "亮度"},
-    {"contrast", "对比度"},
-    {"saturation", "饱和度"},
-    {"gamma", "伽马"},
-    {"hue", "色调"},
+    {"brightness", QT_TRANSLATE_NOOP("VideoAdjustPanel", "亮度")},
+    {"contrast", QT_TRANSLATE_NOOP("VideoAdjustPanel", "对比度")},
+    {"saturation", QT_TRANSLATE_NOOP("VideoAdjustPanel", "饱和度")},
+    {"gamma", QT_TRANSLATE_NOOP("VideoAdjustPanel", "伽马")},
+    {"hue", QT_TRANSLATE_NOOP("VideoAdjustPanel", "色调")},
 };
 
 } // namespace
@@ -27,7 +27,7 @@ VideoAdjustPanel::VideoAdjustPanel(mpv_handle *mpv, QWidget *parent)
     : QWidget(parent, Qt::Tool), m_mpv(mpv)
 {
     setObjectName(QStringLiteral("videoAdjust"));
-    setWindowTitle(QStringLiteral("视频调节"));
+    setWindowTitle(tr("视频调节"));
     auto *form = new QFormLayout(this);
     for (const Setting &s : Settings) {
         auto *slider = new QSlider(Qt::Horizontal, this);
@@ -36,10 +36,10 @@ VideoAdjustPanel::VideoAdjustPanel(mpv_handle *mpv, QWidget *parent)
         slider->setMinimumWidth(200);
         const char *property = s.property;
         connect(slider, &QSlider::valueChanged, this, [this, property](int v) { apply(property, v); });
-        form->addRow(QString::fromUtf8(s.label), slider);
+        form->addRow(tr(s.label), slider);
         m_sliders << slider;
     }
-    auto *reset = new QPushButton(QStringLiteral("恢复默认"), this);
+    auto *reset = new QPushButton(tr("恢复默认"), this);
     reset->setObjectName(QStringLiteral("reset"));
     connect(reset, &QPushButton::clicked, this, [this] {
         for (QSlider *slider : std::as_const(m_sliders))

@@ -1,5 +1,6 @@
 #include "terminal/protocol/QvodAddress.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -27,19 +28,19 @@ bool isHex(const QString &text)
 QString fileNameProblem(const QString &name)
 {
     if (name.isEmpty())
-        return QStringLiteral("文件名为空");
+        return QCoreApplication::translate("QvodAddress", "文件名为空");
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")))
-        return QStringLiteral("文件名含有路径字符");
+        return QCoreApplication::translate("QvodAddress", "文件名含有路径字符");
     for (QChar c : name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return QStringLiteral("文件名含有控制字符");
+            return QCoreApplication::translate("QvodAddress", "文件名含有控制字符");
     return {};
 }
 
 QvodAddress refused(QvodAddress address, const QString &reason)
 {
     address.valid = false;
-    address.error = QStringLiteral("无效的qvod地址：") + reason;
+    address.error = QCoreApplication::translate("QvodAddress", "无效的qvod地址：%1").arg(reason);
     return address;
 }
 }
@@ -54,14 +55,14 @@ QvodAddress QvodAddress::parse(const QString &text)
     QvodAddress address;
     address.text = text;
     if (!looksLikeQvod(text))
-        return refused(address, QStringLiteral("不是qvod://开头"));
+        return refused(address, QCoreApplication::translate("QvodAddress", "不是qvod://开头"));
     const QStringList parts = text.mid(Scheme.size()).split(u'|');
     if (parts.size() != 4 || !parts.at(3).isEmpty())
-        return refused(address, QStringLiteral("应为 大小|哈希|文件名|"));
+        return refused(address, QCoreApplication::translate("QvodAddress", "应为 大小|哈希|文件名|"));
     if (!isDecimal(parts.at(0)) || parts.at(0).toLongLong() <= 0)
-        return refused(address, QStringLiteral("大小不是正整数"));
+        return refused(address, QCoreApplication::translate("QvodAddress", "大小不是正整数"));
     if (parts.at(1).size() != 40 || !isHex(parts.at(1)))
-        return refused(address, QStringLiteral("哈希应为40位十六进制数字"));
+        return refused(address, QCoreApplication::translate("QvodAddress", "哈希应为40位十六进制数字"));
     const QString problem = fileNameProblem(parts.at(2));
     if (!problem.isEmpty())
         return refused(address, problem);

@@ -155,8 +155,8 @@ private slots:
         QVERIFY(dropAt(window, middle, {client.home.file("notes.txt")}));
 
         QCOMPARE(client.tray.balloons,
-                 QStringList({StatusMonitor::BalloonTitle + '|' + FileDrops::FolderNotice + QDir(PortalProcess::mediaFolder()).dirName(),
-                              StatusMonitor::BalloonTitle + '|' + FileDrops::NotMediaNotice + "notes.txt"}));
+                 QStringList({StatusMonitor::BalloonTitle() + '|' + FileDrops::FolderNotice() + QDir(PortalProcess::mediaFolder()).dirName(),
+                              StatusMonitor::BalloonTitle() + '|' + FileDrops::NotMediaNotice() + "notes.txt"}));
         QVERIFY(window.player()->mediaUrl().isEmpty());
         QCOMPARE(client.home.read(HistoryStore::LocalFile).trimmed(), QByteArray());
     }
@@ -179,9 +179,9 @@ private slots:
         QVERIFY(clickScreen(video->mapToGlobal(video->rect().center()), 3));
         QMenu *menu = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 10000));
-        QCOMPARE(actionTexts(menu), QStringList({TrackMenu::SubtitlesTitle, TrackMenu::AudioTitle, "-", TrackMenu::LoadSubtitle}));
+        QCOMPARE(actionTexts(menu), QStringList({TrackMenu::SubtitlesTitle(), TrackMenu::AudioTitle(), "-", TrackMenu::LoadSubtitle()}));
         QCOMPARE(actionTexts(menu->actions().at(0)->menu()),
-                 QStringList({TrackMenu::SubtitlesOff, "tracks.srt (外挂) *"}));
+                 QStringList({TrackMenu::SubtitlesOff(), "tracks.srt (外挂) *"}));
         QCOMPARE(actionTexts(menu->actions().at(1)->menu()), QStringList({"国语 [chi] *", "English [eng]"}));
 
         // The user picks a subtitle file through the menu's last entry.

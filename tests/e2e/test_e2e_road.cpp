@@ -274,7 +274,7 @@ private slots:
         window.web(1)->navigate(ServiceBaseUrl() + "pp.htm?101-1-1-x-11");
         QTRY_COMPARE_WITH_TIMEOUT(window.state().PortalErrorShown, 1, 20000);
         QVERIFY(w.wait->isVisible());
-        QCOMPARE(w.webe->text(), WebHousekeeping::ErrorText);
+        QCOMPARE(w.webe->text(), WebHousekeeping::ErrorText());
 
         portal = std::make_unique<PortalProcess>(QStringList{}, port);
         QVERIFY(portal->isReady());
