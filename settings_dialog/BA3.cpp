@@ -173,6 +173,10 @@ void BA3::setDownloadsPage(DownloadsPage *page)
     auto *place = new QVBoxLayout(m_pages[DownloadsTab]);
     place->setContentsMargins(0, 0, 0, 0);
     place->addWidget(page);
+    // The dialog takes its new fixed size now, not at its first showing: the main window
+    // centres it by the size it has before.
+    layout()->invalidate();
+    layout()->activate();
     if (isVisible())
         page->load();
 }
