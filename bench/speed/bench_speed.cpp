@@ -1,7 +1,8 @@
 // The client beside its peers, in one run, interleaved, several times: start-up to the
 // portal's home page and memory against a bare one-view browser; playback and pause CPU,
-// hand-off of a clip, the first media of a run and memory growth over many plays (then as many again) against mpv; a
-// later copy that only hands over a file; the next episode against a cold start of one.
+// hand-off of a clip, the first media of a run and memory growth over many plays (then as
+// many again) against mpv; a later copy that only hands over a file; the next episode
+// against a cold start of one.
 // Prints each figure with its peer, the ratio and the goal. Run it under a display
 // (scripts/bench provides one).
 //   bench_speed [startup] [playback] [first] [episodes] [memory]   (default: all; runs: $ZORBIDUD_BENCH_RUNS,
