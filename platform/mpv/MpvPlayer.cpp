@@ -113,6 +113,10 @@ void MpvPlayer::setHardwareDecoding(bool on)
 
 void MpvPlayer::applyHardwareDecoding()
 {
+    // Decoded frames stay on the graphics card only through the video output's interop, which
+    // the core leaves unloaded unless hardware decoding is on (a video output made while it was
+    // off gets the copying ways alone until its next making).
+    Mpv().set_property_string(m_mpv, "gpu-hwdec-interop", m_hardwareDecoding ? "auto" : "no");
     Mpv().set_property_string(m_mpv, "hwdec", m_hardwareDecoding ? "auto-safe" : "no");
     mpv_node applied{};
     if (Mpv().get_property(m_mpv, "hwdec", MPV_FORMAT_NODE, &applied) >= 0) {
