@@ -2,13 +2,24 @@
 
 #include "web/EscapeText.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace {
 
-const QString Busy = QStringLiteral("错误，网络繁忙，请重新尝试！");
-const QString Invalid = QStringLiteral("用户名或密码输入有误！");
+// The words of the portal's answer that holds a found password.
 const QString PasswordFound = QStringLiteral("你的密码为");
+
+// What the user reads when the portal is busy, or refuses the name or password given.
+QString busy()
+{
+    return QCoreApplication::translate("AccountRequests", "错误，网络繁忙，请重新尝试！");
+}
+
+QString invalid()
+{
+    return QCoreApplication::translate("AccountRequests", "用户名或密码输入有误！");
+}
 
 // Length in characters as the user sees them (a character outside the BMP counts once).
 int characterCount(const QString &text)
@@ -38,25 +49,25 @@ QString LoginMessage(const QString &answer)
     if (answer == LoginAccepted)
         return QString();
     if (answer == QLatin1String("0"))
-        return QStringLiteral("该用户名不存在，请重新输入！");
+        return QCoreApplication::translate("AccountRequests", "该用户名不存在，请重新输入！");
     if (answer == QLatin1String("2"))
-        return QStringLiteral("密码错误，请重新输入密码！");
+        return QCoreApplication::translate("AccountRequests", "密码错误，请重新输入密码！");
     if (answer == QLatin1String("3"))
-        return Invalid;
-    return Busy;
+        return invalid();
+    return busy();
 }
 
 QString RegistrationMessage(const QString &answer, const QString &password)
 {
     if (answer == RegistrationAccepted)
-        return QStringLiteral("注册成功!请牢记你的密码：") + password;
+        return QCoreApplication::translate("AccountRequests", "注册成功!请牢记你的密码：%1").arg(password);
     if (answer == QLatin1String("1"))
-        return QStringLiteral("该用户名已经存在！");
+        return QCoreApplication::translate("AccountRequests", "该用户名已经存在！");
     if (answer == AlreadyRegistered)
-        return QStringLiteral("你已经注册过，请不要重复注册！");
+        return QCoreApplication::translate("AccountRequests", "你已经注册过，请不要重复注册！");
     if (answer == QLatin1String("3"))
-        return Invalid;
-    return Busy;
+        return invalid();
+    return busy();
 }
 
 bool RecoveryFoundPassword(const QString &answer)
@@ -67,10 +78,10 @@ bool RecoveryFoundPassword(const QString &answer)
 QString RecoveryMessage(const QString &answer)
 {
     if (answer == QLatin1String("5"))
-        return QStringLiteral("用户名错误无法找回密码!");
+        return QCoreApplication::translate("AccountRequests", "用户名错误无法找回密码!");
     if (RecoveryFoundPassword(answer))
         return answer;
-    return QStringLiteral("网络繁忙，请稍后尝试！");
+    return QCoreApplication::translate("AccountRequests", "网络繁忙，请稍后尝试！");
 }
 
 bool HasOnlyAllowedCharacters(const QString &text)

@@ -1,4 +1,5 @@
 #include "accounts/LoginWindow.h"
+#include "shell/WindowTexts.h"
 #include "shell/ReadableText.h"
 
 #include "accounts/AccountRequests.h"
@@ -45,11 +46,6 @@ const QColor HintColour(Qt::black);
 const QColor ErrorColour(192, 0, 0);
 const QColor UserNameColour(128, 128, 0);
 
-const QString RegisterCaption = QStringLiteral("确认注册");
-const QString SubmittingCaption = QStringLiteral("正在提交注册.");
-const QString AccountHint = QStringLiteral("可用字母,数字,汉字,3-10位");
-const QString PasswordHint = QStringLiteral("长度6-16位");
-const QString LongestHint = QStringLiteral("●密码不能少于6位不能多于16位");
 
 
 QWidget *addPanel(const char *name, QWidget *window)
@@ -79,17 +75,17 @@ LoginWindow::LoginWindow(MainWidgets &mainWidgets, UrlFetcher &fetcher, Dialogs 
       m_main(mainWidgets), m_fetcher(fetcher), m_dialogs(dialogs), m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("users"));
-    setWindowTitle(QStringLiteral("用户登录"));
+    setWindowTitle(tr("用户登录"));
     if (mainWindow)
         setWindowIcon(mainWindow->windowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
-    ni_name = new QLabel(QStringLiteral("用户登录"), this);
+    ni_name = new QLabel(tr("用户登录"), this);
     ni_name->setObjectName(QStringLiteral("ni_name"));
     ni_name->adjustSize();
 
     guan = new PictureButton(QStringLiteral("guan"), 0, this);
-    guan->setToolTip(QStringLiteral("关闭"));
+    guan->setToolTip(WindowTexts::Close());
     connect(guan, &PictureButton::hovered, this, [this](int, bool inside) { showGuan(inside); });
     connect(guan, &PictureButton::clicked, this, &QWidget::close);
 
@@ -99,7 +95,7 @@ LoginWindow::LoginWindow(MainWidgets &mainWidgets, UrlFetcher &fetcher, Dialogs 
     // Wide enough for the longest hint beside the registration boxes (they stand at x 230
     // of the panel, which starts at x 3).
     int hintWidth = 0;
-    for (const QString &hint : {AccountHint, PasswordHint, LongestHint})
+    for (const QString &hint : {accountHint(), passwordHint(), longestHint()})
         hintWidth = qMax(hintWidth, fontMetrics().horizontalAdvance(hint));
     resize(qMax(380, 3 + 230 + hintWidth + 14), 240);
     placeWidgets();
@@ -109,15 +105,18 @@ LoginWindow::LoginWindow(MainWidgets &mainWidgets, UrlFetcher &fetcher, Dialogs 
 void LoginWindow::buildLoginPanel()
 {
     Pic2 = addPanel("Pic2", this);
-    addLabel(11, "账 号：", Pic2, 60, 30);
+    addLabel(11, tr("账 号："), Pic2, 60, 30);
     Text3 = addBox("Text3", Pic2, 110, 26, false);
-    addLabel(10, "密 码：", Pic2, 60, 66);
+    addLabel(10, tr("密 码："), Pic2, 60, 66);
     Text2 = addBox("Text2", Pic2, 110, 62, true);
-    Command1 = addButton("Command1", QStringLiteral("登 陆"), Pic2, 110, 100);
+    // A label longer than its place (in English) ends 4 pixels left of its box.
+    for (QLabel *label : {tyh[11], tyh[10]})
+        label->move(qMin(label->x(), Text2->x() - 4 - label->width()), label->y());
+    Command1 = addButton("Command1", tr("登 陆"), Pic2, 110, 100);
     connect(Command1, &QPushButton::clicked, this, &LoginWindow::Command1_Click);
-    Label1 = addLabel(-1, "还没注册?", Pic2, 90, 150);
+    Label1 = addLabel(-1, tr("还没注册?"), Pic2, 90, 150);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = addLabel(-1, "找回密码？", Pic2, 200, 150);
+    Label2 = addLabel(-1, tr("找回密码？"), Pic2, 200, 150);
     Label2->setObjectName(QStringLiteral("Label2"));
     for (QLabel *link : {Label1, Label2}) {
         link->setCursor(Qt::PointingHandCursor);
@@ -129,26 +128,41 @@ void LoginWindow::buildLoginPanel()
 void LoginWindow::buildRegistrationPanel()
 {
     Pic1 = addPanel("Pic1", this);
-    addLabel(0, "注册账号：", Pic1, 12, 22);
+    addLabel(0, tr("注册账号："), Pic1, 12, 22);
     zhanghao = addBox("zhanghao", Pic1, 80, 18, false);
-    addLabel(2, "", Pic1, 230, 22);
-    addLabel(1, "设置密码：", Pic1, 12, 62);
+    addLabel(2, QString(), Pic1, 230, 22);
+    addLabel(1, tr("设置密码："), Pic1, 12, 62);
     mima = addBox("mima", Pic1, 80, 58, true);
-    addLabel(3, "", Pic1, 230, 62);
-    addLabel(4, "重复密码：", Pic1, 12, 102);
+    addLabel(3, QString(), Pic1, 230, 62);
+    addLabel(4, tr("重复密码："), Pic1, 12, 102);
     qmima = addBox("qmima", Pic1, 80, 98, true);
-    addLabel(5, "", Pic1, 230, 102);
-    setHint(2, AccountHint, false);
-    setHint(3, PasswordHint, false);
-    Command2 = addButton("Command2", RegisterCaption, Pic1, 110, 145);
+    addLabel(5, QString(), Pic1, 230, 102);
+    setHint(2, accountHint(), false);
+    setHint(3, passwordHint(), false);
+    Command2 = addButton("Command2", tr("确认注册"), Pic1, 110, 145);
     connect(Command2, &QPushButton::clicked, this, &LoginWindow::Command2_Click);
     for (QLineEdit *box : {zhanghao, mima, qmima})
         box->installEventFilter(this);
 }
 
-QLabel *LoginWindow::addLabel(int i, const char *text, QWidget *panel, int x, int y)
+QString LoginWindow::accountHint()
 {
-    auto *label = new QLabel(QString::fromUtf8(text), panel);
+    return tr("可用字母,数字,汉字,3-10位");
+}
+
+QString LoginWindow::passwordHint()
+{
+    return tr("长度6-16位");
+}
+
+QString LoginWindow::longestHint()
+{
+    return tr("●密码不能少于6位不能多于16位");
+}
+
+QLabel *LoginWindow::addLabel(int i, const QString &text, QWidget *panel, int x, int y)
+{
+    auto *label = new QLabel(text, panel);
     label->move(x, y);
     label->adjustSize();
     if (i >= 0) {
@@ -173,7 +187,7 @@ void LoginWindow::SwitchPanel(int mode)
     const bool login = mode == Login;
     Pic2->setVisible(login);
     Pic1->setVisible(!login);
-    ni_name->setText(login ? QStringLiteral("用户登陆") : QStringLiteral("用户注册"));
+    ni_name->setText(login ? tr("用户登陆") : tr("用户注册"));
     ni_name->adjustSize();
 }
 
@@ -207,7 +221,7 @@ void LoginWindow::giveBack(Request request)
         Label2->setEnabled(true);
         break;
     case Request::Registration:
-        Command2->setText(RegisterCaption);
+        Command2->setText(tr("确认注册"));
         Command2->setEnabled(true);
         break;
     case Request::None:
@@ -236,11 +250,11 @@ void LoginWindow::Command1_Click()
     const QString account = Text3->text();
     const QString password = Text2->text();
     if (account.isEmpty() || password.isEmpty())
-        return tell(QStringLiteral("请输入登录账号和密码"));
+        return tell(tr("请输入登录账号和密码"));
     if (!HasOnlyAllowedCharacters(account))
-        return tell(QStringLiteral("登录账号含有非法字符"));
+        return tell(tr("登录账号含有非法字符"));
     if (!HasOnlyAllowedCharacters(password))
-        return tell(QStringLiteral("密码含有非法字符"));
+        return tell(tr("密码含有非法字符"));
 
     Command1->setEnabled(false);
     ask(Request::Login, LoginRequestPath(account, password, installationId()), [this, account](const QString &answer) {
@@ -261,7 +275,7 @@ void LoginWindow::Label2_Click()
         return;
     const QString account = Text3->text();
     if (account.isEmpty())
-        return tell(QStringLiteral("找回密码必须输入账号！"));
+        return tell(tr("找回密码必须输入账号！"));
 
     Label2->setEnabled(false);
     ask(Request::Recovery, RecoveryRequestPath(account, installationId()), [this](const QString &answer) {
@@ -281,14 +295,14 @@ void LoginWindow::Command2_Click()
     if (!AccountLengthValid(account) || !PasswordLengthValid(password))
         return qmima_GotFocus();
     if (qmima->text() != password)
-        return setHint(5, QStringLiteral("●两次密码不一致"), true);
+        return setHint(5, tr("●两次密码不一致"), true);
     if (!HasOnlyAllowedCharacters(account))
-        return tell(QStringLiteral("账号名含有非法字符(只能为数字-字母-汉字)"));
+        return tell(tr("账号名含有非法字符(只能为数字-字母-汉字)"));
     if (!HasOnlyAllowedCharacters(password))
-        return tell(QStringLiteral("密码含有非法字符(只能为数字-字母-汉字)"));
+        return tell(tr("密码含有非法字符(只能为数字-字母-汉字)"));
 
     Command2->setEnabled(false);
-    Command2->setText(SubmittingCaption);
+    Command2->setText(tr("正在提交注册."));
     ask(Request::Registration, RegistrationRequestPath(account, password, installationId()),
         [this, account, password](const QString &answer) {
             if (answer == RegistrationAccepted)
@@ -327,34 +341,34 @@ void LoginWindow::checkAccountHint()
 {
     const QString account = zhanghao->text();
     if (account.isEmpty())
-        setHint(2, QStringLiteral("●用户名不能为空"), true);
+        setHint(2, tr("●用户名不能为空"), true);
     else if (!AccountLengthValid(account))
-        setHint(2, QStringLiteral("●用户名必须3-10位"), true);
+        setHint(2, tr("●用户名必须3-10位"), true);
 }
 
 void LoginWindow::checkPasswordHint()
 {
     const QString password = mima->text();
     if (password.isEmpty())
-        setHint(3, QStringLiteral("●密码不能为空"), true);
+        setHint(3, tr("●密码不能为空"), true);
     else if (!PasswordLengthValid(password))
-        setHint(3, LongestHint, true);
+        setHint(3, longestHint(), true);
 }
 
 void LoginWindow::zhanghao_GotFocus()
 {
-    setHint(2, AccountHint, false);
+    setHint(2, accountHint(), false);
 }
 
 void LoginWindow::mima_GotFocus()
 {
-    setHint(3, PasswordHint, false);
+    setHint(3, passwordHint(), false);
     checkAccountHint();
 }
 
 void LoginWindow::qmima_GotFocus()
 {
-    setHint(5, QStringLiteral("重复确认密码"), false);
+    setHint(5, tr("重复确认密码"), false);
     mima_GotFocus();
     checkPasswordHint();
 }

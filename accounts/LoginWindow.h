@@ -83,7 +83,12 @@ private:
     void buildRegistrationPanel();
     // Repaints the frame and places the title, the panels and the close button for the size.
     void placeWidgets();
-    QLabel *addLabel(int i, const char *text, QWidget *panel, int x, int y);
+    QLabel *addLabel(int i, const QString &text, QWidget *panel, int x, int y);
+    // The hints beside the registration boxes: the name's rule, the password's, and the
+    // password's when it is too long.
+    static QString accountHint();
+    static QString passwordHint();
+    static QString longestHint();
     QLineEdit *addBox(const char *name, QWidget *panel, int x, int y, bool password);
     void setHint(int i, const QString &text, bool error);
     void checkAccountHint();

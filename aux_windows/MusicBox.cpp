@@ -40,8 +40,8 @@ struct ButtonLook {
 };
 
 const ButtonLook Buttons[2] = {
-    {"最小化", {24, 18}, 45, 44},
-    {"关闭", {33, 18}, 93, 92},
+    {QT_TRANSLATE_NOOP("MusicBox", "最小化"), {24, 18}, 45, 44},
+    {QT_TRANSLATE_NOOP("MusicBox", "关闭"), {33, 18}, 93, 92},
 };
 
 }  // namespace
@@ -52,11 +52,11 @@ MusicBox::MusicBox(WebViewFactory &webViews, const std::array<QPixmap, 12> &skin
       m_pieces(skinPieces), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("music"));
-    setWindowTitle(QStringLiteral("音乐盒"));
+    setWindowTitle(tr("音乐盒"));
     setWindowIcon(icon);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    ni_name = new QLabel(QStringLiteral("音乐盒"), this);
+    ni_name = new QLabel(tr("音乐盒"), this);
     ni_name->setObjectName(QStringLiteral("ni_name"));
     ni_name->adjustSize();
     zz = new QWidget(this);
@@ -67,7 +67,7 @@ MusicBox::MusicBox(WebViewFactory &webViews, const std::array<QPixmap, 12> &skin
 
     for (int i = 0; i < 2; ++i) {
         npc[i] = new PictureButton(QStringLiteral("npc"), i, this);
-        npc[i]->setToolTip(QString::fromUtf8(Buttons[i].tip));
+        npc[i]->setToolTip(tr(Buttons[i].tip));
         connect(npc[i], &PictureButton::hovered, this, [this](int index, bool inside) { npc_Hover(index, inside); });
         connect(npc[i], &PictureButton::clicked, this, &MusicBox::npc_Click);
     }

@@ -27,16 +27,20 @@ struct Option {
     const char *caption;
 };
 const Option Options[9] = {
-    {"s_size", "保存软件界面大小"}, {"s_h", "自动缓冲下一集"}, {"s_bo", "自动播放下一集"},
-    {"s_jd", "记录影片播放进度"}, {"s_jj", "精简播放时隐藏播放工具条"}, {"quit", "关闭软件最小化到托盘"},
-    {"qvodk", "关闭软件同时关闭快播(Qvod)"}, {"qvodqi", "启动软件不启动快播(Qvod)"}, {"s_pao", "托盘显示气泡提示"},
+    {"s_size", QT_TRANSLATE_NOOP("BA3", "保存软件界面大小")}, {"s_h", QT_TRANSLATE_NOOP("BA3", "自动缓冲下一集")}, {"s_bo", QT_TRANSLATE_NOOP("BA3", "自动播放下一集")},
+    {"s_jd", QT_TRANSLATE_NOOP("BA3", "记录影片播放进度")}, {"s_jj", QT_TRANSLATE_NOOP("BA3", "精简播放时隐藏播放工具条")}, {"quit", QT_TRANSLATE_NOOP("BA3", "关闭软件最小化到托盘")},
+    {"qvodk", QT_TRANSLATE_NOOP("BA3", "关闭软件同时关闭快播(Qvod)")}, {"qvodqi", QT_TRANSLATE_NOOP("BA3", "启动软件不启动快播(Qvod)")}, {"s_pao", QT_TRANSLATE_NOOP("BA3", "托盘显示气泡提示")},
 };
 constexpr int SaveOrder[9] = {5, 6, 0, 1, 2, 3, 4, 7, 8};
 const char *const TabCaptions[BA3::PageCount] = {QT_TRANSLATE_NOOP("BA3", "关于软件"), QT_TRANSLATE_NOOP("BA3", "软件设置"),
                                                  QT_TRANSLATE_NOOP("BA3", "下载设置")};
-const char *const AboutLines[] = {"Zorbidud", "Zorbidud是一款以快播QVOD为核心的", "播放软件。",
-                                  "软件以搜索引擎的方式整合了互联网上的", "QVOD媒体资源。为用户提供方便快捷的浏", "览体验。",
-                                  "版本 3.0    发布日期 2010.5.1"};
+const char *const AboutLines[] = {"Zorbidud",
+                                  QT_TRANSLATE_NOOP("BA3", "Zorbidud是一款以快播QVOD为核心的"),
+                                  QT_TRANSLATE_NOOP("BA3", "播放软件。"),
+                                  QT_TRANSLATE_NOOP("BA3", "软件以搜索引擎的方式整合了互联网上的"),
+                                  QT_TRANSLATE_NOOP("BA3", "QVOD媒体资源。为用户提供方便快捷的浏"),
+                                  QT_TRANSLATE_NOOP("BA3", "览体验。"),
+                                  QT_TRANSLATE_NOOP("BA3", "版本 3.0    发布日期 2010.5.1")};
 
 void setColours(QWidget *widget, const QColor &background, const QColor &text)
 {
@@ -53,7 +57,7 @@ BA3::BA3(QWidget *mainWindow, const QString &settingsPath)
     : QWidget(mainWindow, Qt::Dialog), m_settingsPath(settingsPath), m_menus(new PopupMenus(this))
 {
     setObjectName("BA3");
-    setWindowTitle("软件设置");
+    setWindowTitle(tr("软件设置"));
     setWindowIcon(mainWindow->windowIcon());
     buildPages();
     d_z_Click(0);
@@ -102,15 +106,15 @@ void BA3::buildPages()
     auto *about = new QVBoxLayout(m_pages[0]);
     about->setContentsMargins(0, 0, 0, 0);
     for (const char *line : AboutLines)
-        about->addWidget(new QLabel(QString::fromUtf8(line), m_pages[0]));
+        about->addWidget(new QLabel(tr(line), m_pages[0]));
     about->addStretch();
 
     auto *settings = new QVBoxLayout(m_pages[1]);
     settings->setContentsMargins(0, 0, 0, 0);
-    auto *playFrame = new QGroupBox(QStringLiteral("播放设置"), m_pages[1]);
+    auto *playFrame = new QGroupBox(tr("播放设置"), m_pages[1]);
     auto *playBoxes = new QVBoxLayout(playFrame);
     for (int i = 0; i < 9; ++i) {
-        m_boxes[i] = new QCheckBox(QString::fromUtf8(Options[i].caption));
+        m_boxes[i] = new QCheckBox(tr(Options[i].caption));
         m_boxes[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
     }
     for (int i : {1, 2, 3, 4})
@@ -123,13 +127,13 @@ void BA3::buildPages()
     const struct {
         const char *name, *caption;
         void (BA3::*action)();
-    } buttons[] = {{"cmdOK", "确定", &BA3::cmdOK_Click},
-                   {"cmdCancel", "取消", &BA3::cmdCancel_Click},
-                   {"cmdApply", "应用(&A)", &BA3::cmdApply_Click}};
+    } buttons[] = {{"cmdOK", QT_TRANSLATE_NOOP("BA3", "确定"), &BA3::cmdOK_Click},
+                   {"cmdCancel", QT_TRANSLATE_NOOP("BA3", "取消"), &BA3::cmdCancel_Click},
+                   {"cmdApply", QT_TRANSLATE_NOOP("BA3", "应用(&A)"), &BA3::cmdApply_Click}};
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     for (const auto &b : buttons) {
-        auto *button = new QPushButton(QString::fromUtf8(b.caption), this);
+        auto *button = new QPushButton(tr(b.caption), this);
         button->setObjectName(QString::fromLatin1(b.name));
         connect(button, &QPushButton::clicked, this, b.action);
         buttonRow->addWidget(button);

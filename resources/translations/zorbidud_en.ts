@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AccountRequests</name>
+    <message>
+        <source>错误，网络繁忙，请重新尝试！</source>
+        <translation>Error: the network is busy, please try again!</translation>
+    </message>
+    <message>
+        <source>用户名或密码输入有误！</source>
+        <translation>The user name or password is not valid!</translation>
+    </message>
+    <message>
+        <source>该用户名不存在，请重新输入！</source>
+        <translation>There is no such user, please enter it again!</translation>
+    </message>
+    <message>
+        <source>密码错误，请重新输入密码！</source>
+        <translation>Wrong password, please enter it again!</translation>
+    </message>
+    <message>
+        <source>注册成功!请牢记你的密码：%1</source>
+        <translation>Signed up! Keep your password in mind: %1</translation>
+    </message>
+    <message>
+        <source>该用户名已经存在！</source>
+        <translation>This user name is taken!</translation>
+    </message>
+    <message>
+        <source>你已经注册过，请不要重复注册！</source>
+        <translation>You have signed up already; please do not sign up again!</translation>
+    </message>
+    <message>
+        <source>用户名错误无法找回密码!</source>
+        <translation>Wrong user name: the password cannot be recovered!</translation>
+    </message>
+    <message>
+        <source>网络繁忙，请稍后尝试！</source>
+        <translation>The network is busy, please try later!</translation>
+    </message>
+</context>
+<context>
     <name>BA1</name>
     <message>
         <source>观看记录无法保存（磁盘空间不足？），原有记录未改动。</source>
@@ -81,6 +120,97 @@
     </message>
 </context>
 <context>
+    <name>BA3</name>
+    <message>
+        <source>保存软件界面大小</source>
+        <translation>Keep the window size</translation>
+    </message>
+    <message>
+        <source>自动缓冲下一集</source>
+        <translation>Buffer the next episode</translation>
+    </message>
+    <message>
+        <source>自动播放下一集</source>
+        <translation>Play the next episode</translation>
+    </message>
+    <message>
+        <source>记录影片播放进度</source>
+        <translation>Remember where each film stopped</translation>
+    </message>
+    <message>
+        <source>精简播放时隐藏播放工具条</source>
+        <translation>Hide the player bar in compact mode</translation>
+    </message>
+    <message>
+        <source>关闭软件最小化到托盘</source>
+        <translation>Close to the notification area</translation>
+    </message>
+    <message>
+        <source>关闭软件同时关闭快播(Qvod)</source>
+        <translation>Quit Qvod when quitting</translation>
+    </message>
+    <message>
+        <source>启动软件不启动快播(Qvod)</source>
+        <translation>Do not start Qvod at start</translation>
+    </message>
+    <message>
+        <source>托盘显示气泡提示</source>
+        <translation>Show notification balloons</translation>
+    </message>
+    <message>
+        <source>关于软件</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>下载设置</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>Zorbidud是一款以快播QVOD为核心的</source>
+        <translation>Zorbidud is a player built</translation>
+    </message>
+    <message>
+        <source>播放软件。</source>
+        <translation>around QVOD.</translation>
+    </message>
+    <message>
+        <source>软件以搜索引擎的方式整合了互联网上的</source>
+        <translation>Like a search engine, it brings together</translation>
+    </message>
+    <message>
+        <source>QVOD媒体资源。为用户提供方便快捷的浏</source>
+        <translation>the QVOD media of the internet, for quick</translation>
+    </message>
+    <message>
+        <source>览体验。</source>
+        <translation>and easy browsing.</translation>
+    </message>
+    <message>
+        <source>版本 3.0    发布日期 2010.5.1</source>
+        <translation>Version 3.0    released 2010.5.1</translation>
+    </message>
+    <message>
+        <source>播放设置</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>应用(&amp;A)</source>
+        <translation>&amp;Apply</translation>
+    </message>
+</context>
+<context>
     <name>CommandMedia</name>
     <message>
         <source>找不到文件：</source>
@@ -115,6 +245,109 @@
     </message>
 </context>
 <context>
+    <name>DownloadsPage</name>
+    <message>
+        <source>不限制</source>
+        <translation>No limit</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>下载目录：</source>
+        <translation>Download folder:</translation>
+    </message>
+    <message>
+        <source>下载限速：</source>
+        <translation>Download limit:</translation>
+    </message>
+    <message>
+        <source>上传限速：</source>
+        <translation>Upload limit:</translation>
+    </message>
+    <message>
+        <source>下载完成后继续做种（上传给其他用户）</source>
+        <translation>Keep seeding complete media (upload to other users)</translation>
+    </message>
+    <message>
+        <source>使用硬件解码（不确定时请不要开启）</source>
+        <translation>Hardware decoding (leave off when unsure)</translation>
+    </message>
+    <message>
+        <source>P2P终端中的影片：</source>
+        <translation>Media in the P2P terminal:</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>Peers</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下载目录必须是完整路径（以 / 开头）。</source>
+        <translation>The download folder must be a full path (starting with /).</translation>
+    </message>
+    <message>
+        <source>下载目录的路径太长（最多 %1 个字符）。</source>
+        <translation>The download folder&apos;s path is too long (at most %1 characters).</translation>
+    </message>
+    <message>
+        <source>无法写入下载目录：%1</source>
+        <translation>Cannot write into the download folder: %1</translation>
+    </message>
+    <message>
+        <source>设置无法保存（磁盘空间不足？）。</source>
+        <translation>The settings could not be saved (disk full?).</translation>
+    </message>
+    <message>
+        <source>设置已应用。</source>
+        <translation>Settings applied.</translation>
+    </message>
+    <message>
+        <source>P2P终端未接受新设置（%1），它下次启动时使用新设置。</source>
+        <translation>The P2P terminal did not take the new settings (%1); it uses them from its next start.</translation>
+    </message>
+    <message>
+        <source>选择下载目录</source>
+        <translation>Choose the download folder</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>P2P终端没有运行或没有响应。</source>
+        <translation>The P2P terminal is not running or does not answer.</translation>
+    </message>
+    <message>
+        <source>确定要删除 [%1] 下面的这些文件吗？</source>
+        <translation>Delete these files in [%1]?</translation>
+    </message>
+    <message>
+        <source>提示：</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <source>P2P终端没有响应，文件未删除。</source>
+        <translation>The P2P terminal does not answer; the files were not deleted.</translation>
+    </message>
+</context>
+<context>
     <name>FileDrops</name>
     <message>
         <source>不是影音文件，不能播放：</source>
@@ -146,6 +379,109 @@
     <message>
         <source>播放</source>
         <translation>Play</translation>
+    </message>
+</context>
+<context>
+    <name>HelpTips</name>
+    <message>
+        <source>Zorbidud可以播放本机影音文件了</source>
+        <translation>Zorbidud plays the files of this computer too</translation>
+    </message>
+    <message>
+        <source>点击播放器下方的 | 打开本地电脑上的文件就可以播放</source>
+        <translation>Click the | button below the player to open a file</translation>
+    </message>
+    <message>
+        <source>播放过的文件保存在[本地列表]中，方便下次观看</source>
+        <translation>Files played are kept in [Local list] for next time</translation>
+    </message>
+    <message>
+        <source>影片播放时，可以用键盘方向键来调整影片进度和音量</source>
+        <translation>The arrow keys seek and set the volume in a film</translation>
+    </message>
+    <message>
+        <source>方向键→ 影片快进 | 方向键← 影片快退</source>
+        <translation>→ forward | ← back</translation>
+    </message>
+    <message>
+        <source>方向键↑增大音量 | 方向键↓减小音量</source>
+        <translation>↑ louder | ↓ quieter</translation>
+    </message>
+    <message>
+        <source>空格键暂停/播放</source>
+        <translation>Space: pause / play</translation>
+    </message>
+    <message>
+        <source>鼠标放到软件边框上,按住鼠标左键,可以拉伸调整界面大小</source>
+        <translation>Drag the window&apos;s border to resize it</translation>
+    </message>
+    <message>
+        <source>你可以在软件设置中选择退出时是否保存软件界面大小</source>
+        <translation>The settings can keep the window&apos;s size at exit</translation>
+    </message>
+    <message>
+        <source>下次打开软件时，界面大小就是你保存的大小</source>
+        <translation>The next start opens it at the size kept</translation>
+    </message>
+    <message>
+        <source>右侧网络任务列表中是你观看过的网络影片列表</source>
+        <translation>The network list on the right: the films you watched</translation>
+    </message>
+    <message>
+        <source>软件列表中的影片保存了你上次观看的集数和进度条</source>
+        <translation>It keeps each film&apos;s episode and where you stopped</translation>
+    </message>
+    <message>
+        <source>点击列表中的影片会直接从你上次退出时保存的进度播放</source>
+        <translation>A click on a film plays it on from where you stopped</translation>
+    </message>
+    <message>
+        <source>Zorbidud是以快播(Qvod)为核心的播放软件</source>
+        <translation>Zorbidud is a player built around Qvod</translation>
+    </message>
+    <message>
+        <source>快播是边看边下的方式，下载的影片文件一般保存在%1</source>
+        <translation>Qvod downloads while you watch, usually into %1</translation>
+    </message>
+    <message>
+        <source>记得定时删除你下载过的影片。以免硬盘不足，影响观看。</source>
+        <translation>Delete old downloads now and then to keep disk space.</translation>
+    </message>
+    <message>
+        <source>Zorbidud在退出的时候可以选择是否退出Qvod播放器</source>
+        <translation>Zorbidud can quit the Qvod player when it quits</translation>
+    </message>
+    <message>
+        <source>你可以在软件设置中自己设置。</source>
+        <translation>Choose it in the settings.</translation>
+    </message>
+    <message>
+        <source>观看网络影片时，切勿关闭Qvod软件，否则无法缓冲。</source>
+        <translation>Do not close Qvod while watching, or nothing buffers.</translation>
+    </message>
+    <message>
+        <source>帮助提示</source>
+        <translation>Help tips</translation>
+    </message>
+    <message>
+        <source>你知道吗</source>
+        <translation>Did you know</translation>
+    </message>
+    <message>
+        <source>第</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>条</source>
+        <translation> </translation>
+    </message>
+    <message>
+        <source>下一条(&amp;N)</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
     </message>
 </context>
 <context>
@@ -190,6 +526,117 @@
     </message>
 </context>
 <context>
+    <name>LoginWindow</name>
+    <message>
+        <source>用户登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>账 号：</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>密 码：</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>登 陆</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>还没注册?</source>
+        <translation>Sign up?</translation>
+    </message>
+    <message>
+        <source>找回密码？</source>
+        <translation>Lost password?</translation>
+    </message>
+    <message>
+        <source>注册账号：</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>设置密码：</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>重复密码：</source>
+        <translation>Repeat:</translation>
+    </message>
+    <message>
+        <source>确认注册</source>
+        <translation>Sign up</translation>
+    </message>
+    <message>
+        <source>可用字母,数字,汉字,3-10位</source>
+        <translation>Letters, digits, Chinese; 3-10</translation>
+    </message>
+    <message>
+        <source>长度6-16位</source>
+        <translation>6 to 16 characters</translation>
+    </message>
+    <message>
+        <source>●密码不能少于6位不能多于16位</source>
+        <translation>●Password: 6 to 16 characters</translation>
+    </message>
+    <message>
+        <source>用户登陆</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>用户注册</source>
+        <translation>Sign up</translation>
+    </message>
+    <message>
+        <source>请输入登录账号和密码</source>
+        <translation>Please enter your user name and password</translation>
+    </message>
+    <message>
+        <source>登录账号含有非法字符</source>
+        <translation>The user name holds characters not allowed</translation>
+    </message>
+    <message>
+        <source>密码含有非法字符</source>
+        <translation>The password holds characters not allowed</translation>
+    </message>
+    <message>
+        <source>找回密码必须输入账号！</source>
+        <translation>Enter your user name to recover the password!</translation>
+    </message>
+    <message>
+        <source>●两次密码不一致</source>
+        <translation>●The passwords differ</translation>
+    </message>
+    <message>
+        <source>账号名含有非法字符(只能为数字-字母-汉字)</source>
+        <translation>The user name holds characters not allowed (only digits, letters, Chinese)</translation>
+    </message>
+    <message>
+        <source>密码含有非法字符(只能为数字-字母-汉字)</source>
+        <translation>The password holds characters not allowed (only digits, letters, Chinese)</translation>
+    </message>
+    <message>
+        <source>正在提交注册.</source>
+        <translation>Signing up.</translation>
+    </message>
+    <message>
+        <source>●用户名不能为空</source>
+        <translation>●The user name is empty</translation>
+    </message>
+    <message>
+        <source>●用户名必须3-10位</source>
+        <translation>●User name: 3 to 10 characters</translation>
+    </message>
+    <message>
+        <source>●密码不能为空</source>
+        <translation>●The password is empty</translation>
+    </message>
+    <message>
+        <source>重复确认密码</source>
+        <translation>Repeat the password</translation>
+    </message>
+</context>
+<context>
     <name>MpvPlayer</name>
     <message>
         <source>无法播放：文件不存在或不能读取</source>
@@ -206,6 +653,21 @@
     <message>
         <source>播放器无法启动</source>
         <translation>The player cannot start</translation>
+    </message>
+</context>
+<context>
+    <name>MusicBox</name>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>音乐盒</source>
+        <translation>Music box</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,8 @@
 #include "RealWindow.h"
 #include "app/BA1.h"
 #include "app/ToolkitLanguage.h"
+#include "aux_windows/HelpTips.h"
+#include "accounts/LoginWindow.h"
 #include "platform/qt/QtDialogs.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
@@ -83,6 +86,11 @@ QStringList cutTexts(QWidget *window)
         for (const auto &[other, otherBox] : boxes)
             if (other->parentWidget() == widget->parentWidget() && otherBox.intersects(box))
                 cut << QStringLiteral("%1 lies over %2").arg(name, other->objectName());
+        for (QWidget *control : widget->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const bool field = qobject_cast<QLineEdit *>(control) || qobject_cast<QAbstractButton *>(control);
+            if (field && control->isVisible() && QRect(control->mapTo(window, QPoint()), control->size()).intersects(box))
+                cut << QStringLiteral("%1 lies over %2").arg(name, control->objectName());
+        }
         boxes.append({widget, box});
     };
     for (QLabel *label : window->findChildren<QLabel *>()) {
@@ -167,6 +175,41 @@ private slots:
                                   : QStringList({"软件设置", "关于我们", "帮助提示", "升级检测", "退出软件"}));
         QProcess::execute("xdotool", {"key", "Escape"});
         QTRY_VERIFY(!menu->isVisible());
+    }
+
+    // The windows the main window opens: the login window on both its panels, the help tips
+    // on each page, the settings window on each tab.
+    void theOtherWindowsShowTheirWholeTexts()
+    {
+        PortalProcess portal;
+        QVERIFY(portal.isReady());
+        RealWindow client(portal.baseUrl());
+        QVERIFY(client.started);
+        BA1 &window = client.window();
+        MainWidgets &w = window.widgets();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList cut;
+        auto look = [&](QWidget *shown, const QString &name) {
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            QTest::qWait(300);
+            keepScreen(shown, name);
+            cut << cutTexts(shown);
+        };
+        for (int panel : {1, 0}) {
+            click(w.denglu[panel]);
+            QTRY_VERIFY(window.loginWindow() && window.loginWindow()->isVisible());
+            look(window.loginWindow(), panel ? "signup" : "login");
+        }
+        window.loginWindow()->close();
+        window.menus().help->trigger();
+        QTRY_VERIFY(window.helpTips() && window.helpTips()->isVisible());
+        HelpTips *tips = window.helpTips();
+        for (int page = 0; page < 6; ++page) {
+            look(tips, "tips" + QString::number(page));
+            tips->next_Click();
+        }
+        tips->close();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     // The toolkit's own texts speak the same language as the client's.

@@ -99,8 +99,10 @@ bool hasNonAscii(const QString &text)
 
 // Texts that are data, not words for the user, kept as they are in every language: the
 // history pages the client writes into its folder (their words stay Chinese, like the files'
-// own contents) and the desktop entry written for the "zorb" links.
+// own contents), the desktop entry written for the "zorb" links, and the words by which the
+// portal's answer to a password recovery is recognised.
 const QList<QPair<QString, QString>> DataTexts = {
+    {"accounts/AccountRequests.cpp", "你的密码为"},
     {"history/HistoryPage.cpp", "暂无观看记录"},
     {"history/HistoryPage.cpp", "删除"},
     {"platform/xdg/XdgProtocolRegistrar.cpp", "Comment=自定义协议"},
@@ -129,7 +131,7 @@ private slots:
                            "|QT_TR_NOOP\\()\\s*$"));
         const QStringList folders = QString::fromUtf8(readAll(Root + "/resources/translations/folders.txt"))
                                         .split(u'\n', Qt::SkipEmptyParts);
-        QVERIFY(folders.contains("app"));
+        QVERIFY(folders.contains("app") && folders.contains("settings_dialog"));
         QStringList outside;
         int checked = 0;
         for (const QString &folder : folders) {
