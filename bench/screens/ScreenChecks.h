@@ -26,9 +26,10 @@ public:
     // One line per check that failed, and one per check made.
     QStringList failures() const { return m_failures; }
     QStringList report() const { return m_report; }
+    // Records a check that failed.
+    void fail(const QString &line);
 
 private:
-    void fail(const QString &line);
 
     QStringList m_failures;
     QStringList m_report;

@@ -80,6 +80,10 @@ int main(int argc, char **argv)
     const QList<QWidget *> mainTexts{w.ni_name, w.jian, w.denglu[0], w.denglu[1], w.qk,  w.zhun,
                                      w.times,   w.bo_name, w.ni_bo1, w.jbi,       w.next_s};
     auto shoot = [&](const QString &name, QWidget *shown, const QList<QWidget *> &texts) {
+        // A window just opened is on the screen once the window manager has mapped it; before
+        // that, the shot would read the window behind it.
+        if (!QTest::qWaitForWindowExposed(shown, 10000))
+            checks.fail(name + QStringLiteral(": the window never showed"));
         QTest::qWait(Settle);
         checks.shoot(out, name, shown, texts);
     };
