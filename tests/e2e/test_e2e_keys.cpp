@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -150,5 +151,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEndToEndKeys)
+int main(int argc, char **argv)
+{
+    PrepareEndToEndTest();
+    QApplication app(argc, argv);
+    TestEndToEndKeys test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_e2e_keys.moc"

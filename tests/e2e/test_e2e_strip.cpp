@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QProcess>
+#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -77,5 +78,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEndToEndStrip)
+int main(int argc, char **argv)
+{
+    PrepareEndToEndTest();
+    QApplication app(argc, argv);
+    TestEndToEndStrip test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_e2e_strip.moc"
