@@ -172,10 +172,7 @@ bool SeekVolumeKeys::keyPressed(int key)
         showVolume();
         break;
     case FKey:
-        if (player->widget()->isWindow())
-            player->setFullScreen(false);
-        else
-            m_transport.bo_but_Click(3);
+        m_transport.setFullScreen(!player->widget()->isWindow());
         break;
     case MKey:
         m_transport.bo_but_Click(2);

@@ -48,6 +48,17 @@ QString TransportBar::openFileFolder() const
     return recent.isEmpty() ? QString() : QFileInfo(recent).absolutePath();
 }
 
+void TransportBar::setFullScreen(bool fullScreen)
+{
+    PlayerControl *player = w.player;
+    if (fullScreen == player->widget()->isWindow())
+        return;
+    if (fullScreen)
+        bo_but_Click(3);
+    else
+        player->setFullScreen(false);
+}
+
 void TransportBar::bo_but_Click(int i)
 {
     w.P1->hide();

@@ -22,6 +22,8 @@ public:
 
     // The click of button i (0..6); other parts run 0 (play/pause) and 1 (stop) too.
     void bo_but_Click(int i);
+    // Puts the video in full screen as button 3 does (only while a media plays), or back in the window.
+    void setFullScreen(bool fullScreen);
     // The pointer moved over button i or left it.
     void bo_but_Hover(int i, bool inside);
     // Shows picture `slot` of the transport pictures on button i.

@@ -150,14 +150,7 @@ void DesktopPlayback::setVolume(double volume)
 
 void DesktopPlayback::setFullScreen(bool fullScreen)
 {
-    PlayerControl *player = w.player;
-    if (fullScreen == player->widget()->isWindow())
-        return;
-    // In as the full-screen button goes in (only while a media plays), out as Esc leaves it.
-    if (fullScreen)
-        m_transport.bo_but_Click(3);
-    else
-        player->setFullScreen(false);
+    m_transport.setFullScreen(fullScreen);
     refresh();
 }
 
