@@ -1,6 +1,6 @@
 #include "accounts/AccountRequests.h"
 
-#include "web/EscapeText.h"
+#include "core/text/EscapeText.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -3,9 +3,9 @@
 #include "shell/ReadableText.h"
 
 #include "accounts/AccountRequests.h"
-#include "app/ServiceAddresses.h"
-#include "app/settings/Settings.h"
-#include "history/DisplayWidth.h"
+#include "core/addresses/ServiceAddresses.h"
+#include "core/settings/Settings.h"
+#include "core/text/DisplayWidth.h"
 #include "platform/Dialogs.h"
 #include "platform/UrlFetcher.h"
 #include "shell/BorderlessFrame.h"

@@ -1,7 +1,7 @@
 #include "app/ClientFolder.h"
 
-#include "app/WholeFile.h"
-#include "app/settings/Settings.h"
+#include "core/files/WholeFile.h"
+#include "core/settings/Settings.h"
 #include "history/HistoryStore.h"
 #include "platform/ProtocolRegistrar.h"
 

@@ -1,8 +1,8 @@
 #include "app/CommandHandoff.h"
 
 #include "app/CommandMedia.h"
-#include "app/MainState.h"
-#include "app/ServiceAddresses.h"
+#include "core/MainState.h"
+#include "core/addresses/ServiceAddresses.h"
 #include "history/HistoryStore.h"
 #include "platform/WebView.h"
 #include "playback/MediaStart.h"

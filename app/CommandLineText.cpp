@@ -1,6 +1,6 @@
 #include "app/CommandLineText.h"
 
-#include "app/FileNameText.h"
+#include "core/text/FileNameText.h"
 
 #include <cstdlib>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "app/CommandMedia.h"
 
-#include "app/FileNameText.h"
+#include "core/text/FileNameText.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/LaterCopyRun.h"
 
-#include "app/AppFolder.h"
+#include "core/files/AppFolder.h"
 #include "app/CommandLineText.h"
 #include "app/CommandMedia.h"
 #include "app/LaterCopy.h"

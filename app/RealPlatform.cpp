@@ -1,6 +1,6 @@
 #include "app/RealPlatform.h"
 
-#include "app/AppFolder.h"
+#include "core/files/AppFolder.h"
 #include "resources/skins/SkinArt.h"
 
 #include <QIcon>

@@ -3,7 +3,7 @@
 #include "app/BA1.h"
 #include "app/ClientFolder.h"
 #include "app/LaterCopy.h"
-#include "app/ServiceAddresses.h"
+#include "core/addresses/ServiceAddresses.h"
 #include "history/HistoryStore.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"

@@ -1,5 +1,5 @@
 // Zorbidud: a desktop client for the video portal.
-#include "app/AppFolder.h"
+#include "core/files/AppFolder.h"
 #include "app/BA1.h"
 #include "app/CommandLineText.h"
 #include "app/LaterCopyRun.h"

@@ -1,6 +1,6 @@
 #include "aux_windows/MusicBox.h"
 
-#include "app/ServiceAddresses.h"
+#include "core/addresses/ServiceAddresses.h"
 #include "platform/WebView.h"
 #include "shell/BorderlessFrame.h"
 #include "shell/FramePieces.h"

@@ -3,7 +3,7 @@
 // copy, once its quotes are removed as it does, is the arguments joined by spaces.
 #include "FuzzInput.h"
 #include "app/CommandLineText.h"
-#include "app/FileNameText.h"
+#include "core/text/FileNameText.h"
 
 #include <QStringList>
 

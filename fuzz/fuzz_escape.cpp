@@ -1,7 +1,7 @@
 // escape()/unescape(): any text comes back from its escaped form unchanged, the escaped
 // form holds only the characters escape() leaves, and unescaping anything never fails.
 #include "FuzzInput.h"
-#include "web/EscapeText.h"
+#include "core/text/EscapeText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -4,9 +4,9 @@
 // fields on top and keeps only old entry lines, in order; the local path reads back as
 // the same file name, byte for byte.
 #include "FuzzInput.h"
-#include "app/FileNameText.h"
-#include "app/WholeFile.h"
-#include "history/HistoryLines.h"
+#include "core/text/FileNameText.h"
+#include "core/files/WholeFile.h"
+#include "core/history/HistoryLines.h"
 #include "history/HistoryStore.h"
 
 #include <QDir>

@@ -3,12 +3,12 @@
 // the same title, carries a media address a portal may send (escaped), and records as
 // exactly one history line.
 #include "FuzzInput.h"
-#include "app/WholeFile.h"
-#include "history/HistoryLines.h"
+#include "core/files/WholeFile.h"
+#include "core/history/HistoryLines.h"
 #include "history/HistoryStore.h"
 #include "playback/NextEpisode.h"
-#include "web/EscapeText.h"
-#include "web/PortalMediaAddress.h"
+#include "core/text/EscapeText.h"
+#include "core/addresses/PortalMediaAddress.h"
 #include "web/PrivateLinks.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 // download folder (and the client's name for it fits the file system), and the same address
 // written again reads the same; a refused one says why.
 #include "FuzzInput.h"
-#include "history/DownloadNames.h"
-#include "terminal/protocol/QvodAddress.h"
-#include "web/PortalMediaAddress.h"
+#include "core/files/DownloadNames.h"
+#include "core/addresses/QvodAddress.h"
+#include "core/addresses/PortalMediaAddress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,8 +2,8 @@
 // complete head is a GET or HEAD of an origin-form target whose header values hold no line
 // break, and bytes after it change nothing; a range always lies inside the file.
 #include "FuzzInput.h"
-#include "http/ByteRange.h"
-#include "http/RequestParser.h"
+#include "core/http/ByteRange.h"
+#include "core/http/RequestParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 // config.ini text: reading any file never fails, and a key written into any file reads
 // back as written (for names and values that an INI line can hold).
 #include "FuzzInput.h"
-#include "app/settings/IniText.h"
+#include "core/settings/IniText.h"
 
 namespace {
 bool isPlainName(const QString &name)

@@ -3,7 +3,7 @@
 // whatever the cuts; after a bad frame it hands out nothing more. Each object written by
 // encodeFrame reads back the same.
 #include "FuzzInput.h"
-#include "terminal/protocol/TerminalProtocol.h"
+#include "core/terminal/TerminalProtocol.h"
 
 #include <QJsonDocument>
 #include <QList>

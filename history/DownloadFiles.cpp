@@ -1,7 +1,7 @@
 #include "history/DownloadFiles.h"
 
-#include "app/AppFolder.h"
-#include "web/EscapeText.h"
+#include "core/files/AppFolder.h"
+#include "core/text/EscapeText.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 #include "shell/WindowTexts.h"
 #include "shell/ReadableText.h"
 
-#include "app/MainState.h"
-#include "app/TextNumber.h"
-#include "history/HistoryLines.h"
+#include "core/MainState.h"
+#include "core/text/TextNumber.h"
+#include "core/history/HistoryLines.h"
 #include "history/HistoryStore.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -13,7 +13,7 @@
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 #include "shell/TitleBar.h"
-#include "web/EscapeText.h"
+#include "core/text/EscapeText.h"
 
 #include <QCoreApplication>
 #include <QCursor>

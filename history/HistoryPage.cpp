@@ -1,8 +1,8 @@
 #include "history/HistoryPage.h"
 
-#include "history/DisplayWidth.h"
-#include "history/HistoryLines.h"
-#include "web/EscapeText.h"
+#include "core/text/DisplayWidth.h"
+#include "core/history/HistoryLines.h"
+#include "core/text/EscapeText.h"
 
 #include <QStringList>
 

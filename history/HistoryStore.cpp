@@ -1,9 +1,9 @@
 #include "history/HistoryStore.h"
 
-#include "app/FileNameText.h"
-#include "app/TextNumber.h"
-#include "app/WholeFile.h"
-#include "history/HistoryLines.h"
+#include "core/text/FileNameText.h"
+#include "core/text/TextNumber.h"
+#include "core/files/WholeFile.h"
+#include "core/history/HistoryLines.h"
 #include "history/HistoryPage.h"
 
 #include <QFileInfo>

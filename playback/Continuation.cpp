@@ -1,9 +1,9 @@
 #include "playback/Continuation.h"
 
 #include "shell/WindowTexts.h"
-#include "app/MainState.h"
-#include "app/ServiceAddresses.h"
-#include "app/settings/Settings.h"
+#include "core/MainState.h"
+#include "core/addresses/ServiceAddresses.h"
+#include "core/settings/Settings.h"
 #include "platform/PlayerControl.h"
 #include "platform/PowerControl.h"
 #include "platform/UrlFetcher.h"

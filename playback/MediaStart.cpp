@@ -1,7 +1,7 @@
 #include "playback/MediaStart.h"
 
-#include "app/EnableTimer.h"
-#include "app/MainState.h"
+#include "core/EnableTimer.h"
+#include "core/MainState.h"
 #include "history/HistoryStore.h"
 #include "platform/PlayerControl.h"
 #include "playback/PlayTime.h"
@@ -9,7 +9,7 @@
 #include "shell/MainWidgets.h"
 #include "shell/ShellLayout.h"
 #include "shell/TitleBar.h"
-#include "terminal/protocol/QvodAddress.h"
+#include "core/addresses/QvodAddress.h"
 
 #include <QLabel>
 #include <QTimer>

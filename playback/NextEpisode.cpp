@@ -1,8 +1,8 @@
 #include "playback/NextEpisode.h"
 
-#include "app/TextNumber.h"
-#include "web/EscapeText.h"
-#include "web/PortalMediaAddress.h"
+#include "core/text/TextNumber.h"
+#include "core/text/EscapeText.h"
+#include "core/addresses/PortalMediaAddress.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "playback/PlayerAreaLayout.h"
 
-#include "app/MainState.h"
-#include "app/settings/Settings.h"
+#include "core/MainState.h"
+#include "core/settings/Settings.h"
 #include "platform/PlayerControl.h"
 #include "playback/SeekVolumeKeys.h"
 #include "shell/MainWidgets.h"

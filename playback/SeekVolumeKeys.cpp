@@ -1,8 +1,8 @@
 #include "playback/SeekVolumeKeys.h"
 
 #include "shell/WindowTexts.h"
-#include "app/EnableTimer.h"
-#include "app/MainState.h"
+#include "core/EnableTimer.h"
+#include "core/MainState.h"
 #include "platform/PlayerControl.h"
 #include "playback/PlayTime.h"
 #include "playback/Screenshot.h"

@@ -1,9 +1,9 @@
 #include "playback/StatusMonitor.h"
 
 #include "shell/WindowTexts.h"
-#include "app/EnableTimer.h"
-#include "app/MainState.h"
-#include "app/settings/Settings.h"
+#include "core/EnableTimer.h"
+#include "core/MainState.h"
+#include "core/settings/Settings.h"
 #include "platform/PlayerControl.h"
 #include "platform/Tray.h"
 #include "playback/Continuation.h"

@@ -1,9 +1,9 @@
 #include "playback/TransportBar.h"
 
 #include "shell/WindowTexts.h"
-#include "app/EnableTimer.h"
-#include "app/FileNameText.h"
-#include "app/MainState.h"
+#include "core/EnableTimer.h"
+#include "core/text/FileNameText.h"
+#include "core/MainState.h"
 #include "history/HistoryStore.h"
 #include "platform/Dialogs.h"
 #include "platform/PlayerControl.h"

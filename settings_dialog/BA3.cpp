@@ -2,7 +2,7 @@
 
 #include "settings_dialog/DownloadsPage.h"
 
-#include "app/settings/Settings.h"
+#include "core/settings/Settings.h"
 #include "playback/TransportBar.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"

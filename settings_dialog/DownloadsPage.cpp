@@ -1,6 +1,6 @@
 #include "settings_dialog/DownloadsPage.h"
 
-#include "app/settings/DownloadOptions.h"
+#include "core/settings/DownloadOptions.h"
 #include "platform/Dialogs.h"
 #include "platform/PlayerControl.h"
 

@@ -1,8 +1,8 @@
 #include "shell/ShellLayout.h"
 #include "shell/WindowTexts.h"
 
-#include "app/MainState.h"
-#include "app/settings/Settings.h"
+#include "core/MainState.h"
+#include "core/settings/Settings.h"
 #include "platform/WebView.h"
 #include "shell/BorderlessFrame.h"
 #include "shell/FramePieces.h"

@@ -2,7 +2,7 @@
 #include "shell/WindowTexts.h"
 #include "shell/ReadableText.h"
 
-#include "app/settings/Settings.h"
+#include "core/settings/Settings.h"
 #include "resources/skins/SkinArt.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"

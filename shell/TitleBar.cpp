@@ -3,8 +3,8 @@
 
 #include "shell/ReadableText.h"
 
-#include "app/MainState.h"
-#include "app/settings/Settings.h"
+#include "core/MainState.h"
+#include "core/settings/Settings.h"
 #include "platform/Dialogs.h"
 #include "platform/WebView.h"
 #include "shell/BorderlessFrame.h"

@@ -1,7 +1,7 @@
 #include "shell/WindowMemory.h"
 
-#include "app/TextNumber.h"
-#include "app/settings/Settings.h"
+#include "core/text/TextNumber.h"
+#include "core/settings/Settings.h"
 #include "platform/PlayerControl.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "system/DesktopPlayback.h"
 
 #include "shell/WindowTexts.h"
-#include "app/MainState.h"
+#include "core/MainState.h"
 #include "platform/IdleInhibitor.h"
 #include "platform/PlayerControl.h"
 #include "platform/WebView.h"

@@ -1,9 +1,9 @@
 #include "system/QvodSupervision.h"
 
-#include "app/MainState.h"
-#include "app/ServiceAddresses.h"
-#include "app/settings/DownloadOptions.h"
-#include "app/settings/Settings.h"
+#include "core/MainState.h"
+#include "core/addresses/ServiceAddresses.h"
+#include "core/settings/DownloadOptions.h"
+#include "core/settings/Settings.h"
 #include "platform/ProcessControl.h"
 #include "platform/TerminalLink.h"
 

@@ -2,8 +2,8 @@
 
 #include "terminal/StreamServer.h"
 #include "terminal/TorrentEngine.h"
-#include "terminal/protocol/KeepListening.h"
-#include "terminal/protocol/TerminalProtocol.h"
+#include "core/localsocket/KeepListening.h"
+#include "core/terminal/TerminalProtocol.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "terminal/ResumeStore.h"
 
-#include "app/WholeFile.h"
+#include "core/files/WholeFile.h"
 
 #include <libtorrent/bdecode.hpp>
 #include <libtorrent/bencode.hpp>

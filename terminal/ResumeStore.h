@@ -1,5 +1,5 @@
 #pragma once
-#include "terminal/protocol/QvodAddress.h"
+#include "core/addresses/QvodAddress.h"
 
 #include <libtorrent/add_torrent_params.hpp>
 

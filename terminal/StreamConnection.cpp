@@ -1,8 +1,8 @@
 #include "terminal/StreamConnection.h"
 
-#include "http/ByteRange.h"
-#include "http/HostCheck.h"
-#include "http/RequestParser.h"
+#include "core/http/ByteRange.h"
+#include "core/http/HostCheck.h"
+#include "core/http/RequestParser.h"
 #include "terminal/StreamServer.h"
 #include "terminal/TorrentEngine.h"
 

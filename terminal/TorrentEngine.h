@@ -1,7 +1,7 @@
 #pragma once
-#include "history/DownloadNames.h"
+#include "core/files/DownloadNames.h"
 #include "terminal/ResumeStore.h"
-#include "terminal/protocol/QvodAddress.h"
+#include "core/addresses/QvodAddress.h"
 
 #include <libtorrent/session.hpp>
 #include <libtorrent/torrent_handle.hpp>

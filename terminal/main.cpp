@@ -4,8 +4,8 @@
 #include "terminal/TerminalLog.h"
 #include "terminal/TorrentEngine.h"
 #include "terminal/TorrentMaker.h"
-#include "terminal/protocol/TerminalProtocol.h"
-#include "terminal/protocol/TerminalRequest.h"
+#include "core/terminal/TerminalProtocol.h"
+#include "core/localsocket/TerminalRequest.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 #include "TempHome.h"
 #include "app/BA1.h"
-#include "app/settings/Settings.h"
+#include "core/settings/Settings.h"
 #include "history/HistoryStore.h"
 #include "platform/doubles/FakePlatform.h"
 

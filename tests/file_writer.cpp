@@ -3,7 +3,7 @@
 // Iteration i writes S_q/n = i % 2 and puts "a.mp4" (even i) or "b.mp4" (odd i) on top of
 // the local history, so every file only ever moves between two versions. Prints "writing"
 // once the first iteration is done. Argument: the application folder.
-#include "app/settings/Settings.h"
+#include "core/settings/Settings.h"
 #include "history/HistoryStore.h"
 
 #include <cstdio>

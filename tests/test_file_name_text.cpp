@@ -1,6 +1,6 @@
 // File names as bytes and as text: every name comes back to the same bytes, and a name
 // in valid UTF-8 reads as its own characters.
-#include "app/FileNameText.h"
+#include "core/text/FileNameText.h"
 
 #include <QtTest>
 

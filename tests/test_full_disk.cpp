@@ -3,9 +3,9 @@
 // Every file must keep its old bytes, no temporary copy may stay behind, the writer must
 // report the failure, and the window says once that the histories could not be saved.
 #include "MainWindowFixture.h"
-#include "app/WholeFile.h"
-#include "app/settings/Settings.h"
-#include "history/DownloadNames.h"
+#include "core/files/WholeFile.h"
+#include "core/settings/Settings.h"
+#include "core/files/DownloadNames.h"
 #include "history/HistoryStore.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "TempHome.h"
-#include "app/FileNameText.h"
-#include "history/DisplayWidth.h"
+#include "core/text/FileNameText.h"
+#include "core/text/DisplayWidth.h"
 #include "history/HistoryPage.h"
 #include "history/HistoryStore.h"
-#include "web/EscapeText.h"
+#include "core/text/EscapeText.h"
 
 #include <QSignalSpy>
 #include <QtTest>

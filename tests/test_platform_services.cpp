@@ -1,7 +1,7 @@
 // The small real backends: desktop registration of "zorb://", process lookup,
 // the blocking fetch and the file-dialog filter.
 #include "TempHome.h"
-#include "app/WholeFile.h"
+#include "core/files/WholeFile.h"
 #include "platform/local/LocalTerminalLink.h"
 #include "platform/procfs/ProcProcessControl.h"
 #include "platform/qt/NetworkUrlFetcher.h"

@@ -2,7 +2,7 @@
 // the once-a-second status tick, the next episode and the end of playback, the seek and
 // volume bars, the keys, and the player area's layout.
 #include "MainWindowFixture.h"
-#include "app/ServiceAddresses.h"
+#include "core/addresses/ServiceAddresses.h"
 #include "platform/PlayerControl.h"
 #include "platform/doubles/FakeWebView.h"
 #include "playback/Continuation.h"

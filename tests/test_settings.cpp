@@ -1,5 +1,5 @@
 #include "TempHome.h"
-#include "app/settings/Settings.h"
+#include "core/settings/Settings.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "terminal/protocol/QvodAddress.h"
-#include "terminal/protocol/TerminalProtocol.h"
+#include "core/addresses/QvodAddress.h"
+#include "core/terminal/TerminalProtocol.h"
 
 #include <QJsonArray>
 #include <QtEndian>

@@ -2,7 +2,7 @@
 // started and ended, and what happens to "qvod://" addresses the terminal never gets.
 #include "MainWindowFixture.h"
 #include "app/CommandHandoff.h"
-#include "app/ServiceAddresses.h"
+#include "core/addresses/ServiceAddresses.h"
 #include "playback/StatusMonitor.h"
 #include "platform/PlayerControl.h"
 #include "system/QvodSupervision.h"

@@ -1,6 +1,6 @@
 // The version notice and the upgrade question, at start and from the main menu.
 #include "MainWindowFixture.h"
-#include "app/ServiceAddresses.h"
+#include "core/addresses/ServiceAddresses.h"
 #include "shell/PopupMenus.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateDecision.h"

@@ -1,6 +1,6 @@
 #include "update/UpdateCheck.h"
 
-#include "app/ServiceAddresses.h"
+#include "core/addresses/ServiceAddresses.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessControl.h"

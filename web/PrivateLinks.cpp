@@ -1,6 +1,6 @@
 #include "web/PrivateLinks.h"
 
-#include "app/TextNumber.h"
+#include "core/text/TextNumber.h"
 
 QString PrivateLinks::Payload(const QString &url, const QString &scheme)
 {

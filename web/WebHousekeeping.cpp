@@ -1,7 +1,7 @@
 #include "web/WebHousekeeping.h"
 
-#include "app/MainState.h"
-#include "app/ServiceAddresses.h"
+#include "core/MainState.h"
+#include "core/addresses/ServiceAddresses.h"
 #include "platform/WebView.h"
 #include "shell/MainWidgets.h"
 

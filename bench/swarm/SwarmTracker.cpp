@@ -1,6 +1,6 @@
 #include "SwarmTracker.h"
 
-#include "http/RequestParser.h"
+#include "core/http/RequestParser.h"
 
 #include <QTcpSocket>
 

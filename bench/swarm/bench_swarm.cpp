@@ -11,7 +11,7 @@
 #include "SwarmNetwork.h"
 #include "SwarmTracker.h"
 
-#include "terminal/protocol/TerminalRequest.h"
+#include "core/localsocket/TerminalRequest.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "platform/local/LocalInstanceLink.h"
 
-#include "app/FileNameText.h"
-#include "terminal/protocol/KeepListening.h"
+#include "core/text/FileNameText.h"
+#include "core/localsocket/KeepListening.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "platform/local/LocalTerminalLink.h"
 
-#include "terminal/protocol/TerminalProtocol.h"
-#include "terminal/protocol/TerminalRequest.h"
+#include "core/terminal/TerminalProtocol.h"
+#include "core/localsocket/TerminalRequest.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "history/DownloadNames.h"
+#include "core/files/DownloadNames.h"
 
 #include <QHash>
 #include <QObject>

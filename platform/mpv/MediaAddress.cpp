@@ -1,6 +1,6 @@
 #include "platform/mpv/MediaAddress.h"
 
-#include "app/FileNameText.h"
+#include "core/text/FileNameText.h"
 
 #include <QDir>
 #include <QUrl>

@@ -8,7 +8,7 @@
 #include "platform/mpv/QvodFeed.h"
 #include "platform/mpv/VideoAdjustPanel.h"
 
-#include "app/FileNameText.h"
+#include "core/text/FileNameText.h"
 
 #include <cmath>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "platform/mpv/MpvPlayerEngine.h"
 #include "platform/mpv/PlayerEventLog.h"
 
-#include "app/AppFolder.h"
+#include "core/files/AppFolder.h"
 #include "platform/mpv/EngineSettingsFile.h"
 #include "platform/mpv/MpvCore.h"
 #include "platform/mpv/MpvLibrary.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/mpv/PlayStateMapping.h"
-#include "terminal/protocol/QvodAddress.h"
+#include "core/addresses/QvodAddress.h"
 #include "platform/TerminalLink.h"
 
 #include <QElapsedTimer>

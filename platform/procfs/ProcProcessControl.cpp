@@ -1,7 +1,7 @@
 #include "platform/procfs/ProcProcessControl.h"
 
-#include "app/FileNameText.h"
-#include "app/WholeFile.h"
+#include "core/text/FileNameText.h"
+#include "core/files/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "platform/xdg/XdgProtocolRegistrar.h"
 
-#include "app/WholeFile.h"
-#include "app/settings/IniText.h"
+#include "core/files/WholeFile.h"
+#include "core/settings/IniText.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "http/HttpConnection.h"
-#include "http/HttpLimits.h"
+#include "core/http/HttpLimits.h"
 #include "http/HttpServer.h"
-#include "http/RequestParser.h"
+#include "core/http/RequestParser.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>

@@ -1,7 +1,7 @@
 #include "http/HttpServer.h"
-#include "http/HostCheck.h"
+#include "core/http/HostCheck.h"
 #include "http/HttpConnection.h"
-#include "http/HttpLimits.h"
+#include "core/http/HttpLimits.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

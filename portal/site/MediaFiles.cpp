@@ -1,5 +1,5 @@
 #include "site/MediaFiles.h"
-#include "http/ByteRange.h"
+#include "core/http/ByteRange.h"
 
 #include <QDir>
 #include <QFileInfo>

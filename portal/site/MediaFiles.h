@@ -1,5 +1,5 @@
 #pragma once
-#include "http/HttpMessage.h"
+#include "core/http/HttpMessage.h"
 
 #include <QString>
 

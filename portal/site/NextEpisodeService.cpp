@@ -2,7 +2,7 @@
 #include "site/Catalogue.h"
 #include "site/PortalLinks.h"
 #include "site/QueryText.h"
-#include "web/EscapeText.h"
+#include "core/text/EscapeText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "site/Pages.h"
 #include "site/QueryText.h"
 #include "site/Seeder.h"
-#include "terminal/protocol/QvodAddress.h"
+#include "core/addresses/QvodAddress.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "site/PortalLinks.h"
-#include "web/EscapeText.h"
+#include "core/text/EscapeText.h"
 
 QString OzlavodLink(const Title &title)
 {

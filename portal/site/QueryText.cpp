@@ -1,5 +1,5 @@
 #include "site/QueryText.h"
-#include "web/EscapeText.h"
+#include "core/text/EscapeText.h"
 
 #include <QList>
 #include <QStringDecoder>

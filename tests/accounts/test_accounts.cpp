@@ -5,8 +5,8 @@
 #include "accounts/AccountRequests.h"
 #include "accounts/LoginWindow.h"
 #include "shell/Skins.h"
-#include "app/ServiceAddresses.h"
-#include "history/DisplayWidth.h"
+#include "core/addresses/ServiceAddresses.h"
+#include "core/text/DisplayWidth.h"
 #include "shell/PictureButton.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "DevToolsClient.h"
 #include "app/BA1.h"
 #include "platform/WebView.h"
-#include "terminal/protocol/TerminalProtocol.h"
-#include "terminal/protocol/TerminalRequest.h"
+#include "core/terminal/TerminalProtocol.h"
+#include "core/localsocket/TerminalRequest.h"
 
 #include <QDir>
 #include <QFile>

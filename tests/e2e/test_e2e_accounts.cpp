@@ -7,7 +7,7 @@
 #include "RealWindow.h"
 #include "accounts/LoginWindow.h"
 #include "app/BA1.h"
-#include "app/settings/Settings.h"
+#include "core/settings/Settings.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
 #include "wm/WmKit.h"

@@ -4,7 +4,7 @@
 #include "PortalProcess.h"
 #include "RealWindow.h"
 #include "app/BA1.h"
-#include "app/MainState.h"
+#include "core/MainState.h"
 #include "platform/PlayerControl.h"
 #include "platform/WebView.h"
 #include "platform/dbus/MprisService.h"

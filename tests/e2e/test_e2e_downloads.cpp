@@ -7,7 +7,7 @@
 #include "PortalProcess.h"
 #include "RealWindow.h"
 #include "app/BA1.h"
-#include "app/settings/Settings.h"
+#include "core/settings/Settings.h"
 #include "history/DownloadFiles.h"
 #include "settings_dialog/BA3.h"
 #include "settings_dialog/DownloadsPage.h"

@@ -4,7 +4,7 @@
 #include "PortalProcess.h"
 #include "RealWindow.h"
 #include "app/BA1.h"
-#include "app/ServiceAddresses.h"
+#include "core/addresses/ServiceAddresses.h"
 #include "platform/PlayerControl.h"
 #include "platform/WebView.h"
 #include "playback/Continuation.h"
@@ -12,7 +12,7 @@
 #include "playback/TransportBar.h"
 #include "shell/PictureButton.h"
 #include "shell/TitleBar.h"
-#include "web/EscapeText.h"
+#include "core/text/EscapeText.h"
 
 #include <QApplication>
 #include <QDir>

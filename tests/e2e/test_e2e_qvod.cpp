@@ -8,13 +8,13 @@
 #include "PortalProcess.h"
 #include "RealWindow.h"
 #include "app/BA1.h"
-#include "app/settings/Settings.h"
+#include "core/settings/Settings.h"
 #include "platform/PlayerControl.h"
 #include "platform/WebView.h"
 #include "platform/mpv/MpvPlayer.h"
 #include "playback/TransportBar.h"
-#include "terminal/protocol/QvodAddress.h"
-#include "web/EscapeText.h"
+#include "core/addresses/QvodAddress.h"
+#include "core/text/EscapeText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "RealWindow.h"
 #include "../player/TestMedia.h"
 #include "app/BA1.h"
-#include "app/ServiceAddresses.h"
+#include "core/addresses/ServiceAddresses.h"
 #include "history/HistoryCommands.h"
 #include "shell/MainWidgets.h"
 #include "platform/PlayerControl.h"

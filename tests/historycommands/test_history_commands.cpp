@@ -2,13 +2,13 @@
 // and deleting the files a network entry left in the download folders.
 #include "shell/ReadableText.h"
 #include "MainWindowFixture.h"
-#include "app/settings/Settings.h"
+#include "core/settings/Settings.h"
 #include "history/DownloadFiles.h"
 #include "history/HistoryCommands.h"
 #include "shell/PictureButton.h"
 #include "shell/PopupMenus.h"
 #include "shell/TitleBar.h"
-#include "web/EscapeText.h"
+#include "core/text/EscapeText.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 // many command lines the first copy waits for before it ends (at most 30 s);
 // ZORB_HANDOFF_MS how long a later copy keeps trying.
 #include "app/CommandLineText.h"
-#include "app/FileNameText.h"
+#include "core/text/FileNameText.h"
 #include "platform/local/LocalInstanceLink.h"
 
 #include <QCoreApplication>

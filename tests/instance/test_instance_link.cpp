@@ -1,4 +1,4 @@
-#include "app/FileNameText.h"
+#include "core/text/FileNameText.h"
 #include "platform/local/LocalInstanceLink.h"
 
 #include <QDateTime>

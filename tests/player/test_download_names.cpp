@@ -1,4 +1,4 @@
-#include "history/DownloadNames.h"
+#include "core/files/DownloadNames.h"
 
 #include <QDir>
 #include <QFile>

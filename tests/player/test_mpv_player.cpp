@@ -4,7 +4,7 @@
 #include "ProcessFigures.h"
 #include "TestMedia.h"
 
-#include "app/FileNameText.h"
+#include "core/text/FileNameText.h"
 #include "platform/mpv/MpvCore.h"
 #include "platform/mpv/MpvPlayer.h"
 #include "platform/doubles/FakeTerminalLink.h"

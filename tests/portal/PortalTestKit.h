@@ -1,9 +1,9 @@
 #pragma once
 // Helpers shared by the portal tests: building requests for the in-process portal,
 // talking raw HTTP to a running one, and reading links the way the client does.
-#include "http/HttpMessage.h"
+#include "core/http/HttpMessage.h"
 #include "site/Portal.h"
-#include "web/EscapeText.h"
+#include "core/text/EscapeText.h"
 #include "web/PrivateLinks.h"
 
 #include <QElapsedTimer>

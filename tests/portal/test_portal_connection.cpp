@@ -1,7 +1,7 @@
 // The server's connection handling in-process, with a short idle timeout:
 // slow and silent clients are cut off, delayed answers still arrive, the connection cap holds.
 #include "PortalTestKit.h"
-#include "http/HttpLimits.h"
+#include "core/http/HttpLimits.h"
 #include "http/HttpServer.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The portal's HTTP layer on its own: request heads, the Host check and byte ranges.
-#include "http/ByteRange.h"
-#include "http/HostCheck.h"
-#include "http/RequestParser.h"
+#include "core/http/ByteRange.h"
+#include "core/http/HostCheck.h"
+#include "core/http/RequestParser.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 // The media script makes every clip the catalogue names, in the promised formats, once.
-#include "terminal/protocol/QvodAddress.h"
+#include "core/addresses/QvodAddress.h"
 
 #include <QDir>
 #include <QRegularExpression>

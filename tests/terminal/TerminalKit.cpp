@@ -2,8 +2,8 @@
 
 #include "ChildProcess.h"
 
-#include "terminal/protocol/TerminalProtocol.h"
-#include "terminal/protocol/TerminalRequest.h"
+#include "core/terminal/TerminalProtocol.h"
+#include "core/localsocket/TerminalRequest.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

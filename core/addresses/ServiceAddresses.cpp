@@ -1,4 +1,4 @@
-#include "app/ServiceAddresses.h"
+#include "core/addresses/ServiceAddresses.h"
 
 QString ServiceBaseUrl()
 {

@@ -1,6 +1,6 @@
-#include "history/DownloadNames.h"
+#include "core/files/DownloadNames.h"
 
-#include "app/WholeFile.h"
+#include "core/files/WholeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "terminal/protocol/TerminalRequest.h"
+#include "core/localsocket/TerminalRequest.h"
 
-#include "terminal/protocol/TerminalProtocol.h"
+#include "core/terminal/TerminalProtocol.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>

@@ -1,4 +1,4 @@
-#include "http/HostCheck.h"
+#include "core/http/HostCheck.h"
 
 bool IsLoopbackHost(const QString &host, quint16 port)
 {

@@ -1,4 +1,4 @@
-#include "app/settings/IniText.h"
+#include "core/settings/IniText.h"
 
 #include <QList>
 

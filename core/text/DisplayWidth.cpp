@@ -1,4 +1,4 @@
-#include "history/DisplayWidth.h"
+#include "core/text/DisplayWidth.h"
 
 #include <QList>
 

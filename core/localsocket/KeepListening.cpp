@@ -1,4 +1,4 @@
-#include "terminal/protocol/KeepListening.h"
+#include "core/localsocket/KeepListening.h"
 
 #include <QLocalServer>
 

@@ -1,4 +1,4 @@
-#include "terminal/protocol/TerminalProtocol.h"
+#include "core/terminal/TerminalProtocol.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -1,4 +1,4 @@
-#include "http/ByteRange.h"
+#include "core/http/ByteRange.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/settings/Settings.h"
+#include "core/settings/Settings.h"
 
-#include "app/TextNumber.h"
-#include "app/WholeFile.h"
-#include "app/settings/IniText.h"
+#include "core/text/TextNumber.h"
+#include "core/files/WholeFile.h"
+#include "core/settings/IniText.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/WholeFile.h"
+#include "core/files/WholeFile.h"
 
 #include <QDir>
 #include <QFile>

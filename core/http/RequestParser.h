@@ -1,5 +1,5 @@
 #pragma once
-#include "http/HttpMessage.h"
+#include "core/http/HttpMessage.h"
 
 // Outcome of reading a request head: either a request or the error status to answer with.
 struct ParsedHead

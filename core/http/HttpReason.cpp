@@ -1,4 +1,4 @@
-#include "http/HttpMessage.h"
+#include "core/http/HttpMessage.h"
 
 QByteArray HttpReasonPhrase(int status)
 {

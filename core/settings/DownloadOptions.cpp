@@ -1,6 +1,6 @@
-#include "app/settings/DownloadOptions.h"
+#include "core/settings/DownloadOptions.h"
 
-#include "app/settings/Settings.h"
+#include "core/settings/Settings.h"
 
 namespace {
 const char MaxDownloadKey[] = "max_download";

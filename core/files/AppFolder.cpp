@@ -1,4 +1,4 @@
-#include "app/AppFolder.h"
+#include "core/files/AppFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

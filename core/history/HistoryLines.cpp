@@ -1,4 +1,4 @@
-#include "history/HistoryLines.h"
+#include "core/history/HistoryLines.h"
 
 QList<QByteArray> HistoryLines::split(const QByteArray &content)
 {

@@ -1,4 +1,4 @@
-#include "web/PortalMediaAddress.h"
+#include "core/addresses/PortalMediaAddress.h"
 
 #include <QUrl>
 

@@ -1,5 +1,5 @@
-#include "http/RequestParser.h"
-#include "http/HttpLimits.h"
+#include "core/http/RequestParser.h"
+#include "core/http/HttpLimits.h"
 
 namespace {
 

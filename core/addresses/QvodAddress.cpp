@@ -1,4 +1,4 @@
-#include "terminal/protocol/QvodAddress.h"
+#include "core/addresses/QvodAddress.h"
 
 #include <QCoreApplication>
 #include <QStringList>

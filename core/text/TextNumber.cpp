@@ -1,4 +1,4 @@
-#include "app/TextNumber.h"
+#include "core/text/TextNumber.h"
 
 qint64 TextToNumber(const QByteArray &text, bool *ok)
 {

@@ -1,4 +1,4 @@
-#include "web/EscapeText.h"
+#include "core/text/EscapeText.h"
 
 namespace {
 
