@@ -1,16 +1,13 @@
 #include "app/BA1.h"
 
+#include "accounts/LoginWindow.h"
 #include "app/CommandHandoff.h"
 #include "app/CommandLineText.h"
-#include "core/addresses/ServiceAddresses.h"
-#include "accounts/LoginWindow.h"
 #include "aux_windows/HelpTips.h"
 #include "aux_windows/MusicBox.h"
-#include "core/settings/DownloadOptions.h"
+#include "core/addresses/ServiceAddresses.h"
 #include "core/settings/Settings.h"
-#include "history/DownloadFiles.h"
 #include "history/HistoryCommands.h"
-#include "update/UpdateCheck.h"
 #include "history/HistoryStore.h"
 #include "platform/Dialogs.h"
 #include "platform/InstanceLink.h"
@@ -18,113 +15,44 @@
 #include "platform/Tray.h"
 #include "platform/UrlFetcher.h"
 #include "platform/WebView.h"
-#include "resources/skins/SkinArt.h"
 #include "playback/Continuation.h"
-#include "playback/MediaStart.h"
-#include "playback/PlayerAreaLayout.h"
 #include "playback/FileDrops.h"
 #include "playback/FullScreenControls.h"
+#include "playback/KeyPreview.h"
+#include "playback/MediaStart.h"
+#include "playback/PlayerAreaLayout.h"
+#include "playback/PlayerAreaWidgets.h"
 #include "playback/SeekVolumeKeys.h"
-#include "playback/TrackMenu.h"
-#include "shell/WindowMemory.h"
 #include "playback/StatusMonitor.h"
+#include "playback/TrackMenu.h"
 #include "playback/TransportBar.h"
+#include "resources/skins/SkinArt.h"
 #include "settings_dialog/BA3.h"
 #include "settings_dialog/DownloadsPage.h"
 #include "shell/BorderlessFrame.h"
+#include "shell/MainWindowWidgets.h"
 #include "shell/PictureButton.h"
 #include "shell/PopupMenus.h"
 #include "shell/ShellLayout.h"
 #include "shell/Skins.h"
 #include "shell/TitleBar.h"
-#include "shell/WindowTexts.h"
-#include "shell/TooltipPanel.h"
 #include "shell/Twips.h"
+#include "shell/WindowMemory.h"
+#include "shell/WindowTexts.h"
 #include "system/DesktopPlayback.h"
 #include "system/QvodSupervision.h"
+#include "update/UpdateCheck.h"
 #include "web/LinkRouter.h"
 #include "web/WebHousekeeping.h"
 
-#include <QFrame>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHash>
 #include <QIcon>
-#include <QKeyEvent>
-#include <QWindow>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
 #include <QScreen>
-
-namespace {
-
-QWidget *container(const char *name, QWidget *parent)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setAutoFillBackground(true);
-    return widget;
-}
-
-// Gives a widget a plain background colour of its own.
-void fillWith(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-QLabel *label(const char *name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->adjustSize();
-    return label;
-}
-
-// Sees the keys pressed in the main window, or in the video while it fills the screen,
-// before their widgets do.
-class KeyPreview : public QObject
-{
-public:
-    KeyPreview(std::function<bool(int)> keyPressed, QWidget *window, QWidget *video)
-        : m_keyPressed(std::move(keyPressed)), m_window(window), m_video(video) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress || !watched->isWindowType())
-            return false;
-        if (watched != m_window->windowHandle() && !(m_video && watched == m_video->windowHandle()))
-            return false;
-        static const QHash<int, int> codes{
-            {Qt::Key_Space, SeekVolumeKeys::SpaceKey}, {Qt::Key_Left, SeekVolumeKeys::LeftKey},
-            {Qt::Key_Up, SeekVolumeKeys::UpKey}, {Qt::Key_Right, SeekVolumeKeys::RightKey},
-            {Qt::Key_Down, SeekVolumeKeys::DownKey}, {Qt::Key_F, SeekVolumeKeys::FKey},
-            {Qt::Key_M, SeekVolumeKeys::MKey}, {Qt::Key_S, SeekVolumeKeys::SKey},
-            {Qt::Key_BracketLeft, SeekVolumeKeys::SlowerKey}, {Qt::Key_BracketRight, SeekVolumeKeys::FasterKey}};
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const int code = codes.value(key->key(), 0);
-        // A letter with Ctrl or Alt is another program's shortcut, not the player's key.
-        if (code >= SeekVolumeKeys::FKey && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            return false;
-        return m_keyPressed(code);
-    }
-
-private:
-    std::function<bool(int)> m_keyPressed;
-    QWidget *m_window;
-    QPointer<QWidget> m_video;
-};
-
-// How long the views shown at start wait for the portal's home page before they load theirs.
-constexpr int PortalFirstTurnMs = 1000;
-
-
-} // namespace
+#include <QWindow>
 
 BA1::BA1(const Platform &platform, HistoryStore &history, const QString &settingsPath, const QString &commandLine,
          QWidget *parent)
@@ -164,94 +92,11 @@ BA1::~BA1()
 
 void BA1::buildWidgets()
 {
-    for (int i : {0, 1, 2, 3, 4, 5, 8, 9})
-        w.npc[i] = new PictureButton("npc", i, this);
-    w.ni_name = label("ni_name", "Zorbidud", this);
-    w.ni_bo1 = label("ni_bo1", QString(), this);
-    w.ni_bo1->hide();
-    w.jian = label("jian", tr("⊙精简模式"), this);
-    w.jian->setToolTip(tr("独立窗口播放"));
-    w.jian->hide();
-    w.jbi = label("jbi", "x", this);
-    w.jbi->setToolTip(tr("还原"));
-    w.jbi->hide();
-    for (int i = 0; i < 2; ++i) {
-        const auto picture = i == 0 ? SkinArt::Picture::MusicBox : SkinArt::Picture::Games;
-        w.i_pp[i] = new PictureButton("i_pp", i, this);
-        w.i_pp[i]->setImage(SkinArt::load(SkinArt::picturePath(picture)));
-        w.i_pp[i]->resize(SkinArt::pictureSize(picture));
-    }
-
-    w.zz = container("zz", this);
-    // Only the bare frame drags the window: presses in the content area stop there.
-    w.zz->setAttribute(Qt::WA_NoMousePropagation);
-    w.npc[6] = new PictureButton("npc", 6, w.zz);
-    w.L1 = container("L1", w.zz);
-    w.l2 = container("l2", w.zz);
-
-    w.wait = container("wait", w.L1);
-    w.jia = new QLabel(w.wait);
-    w.jia->setObjectName("jia");
-    w.jia->setPixmap(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::Loading)));
-    w.jia->adjustSize();
-    w.webe = label("webe", QString(), w.wait);
-    w.qvod = container("qvod", w.L1);
-    w.qvod->hide();
-    w.Pic2 = container("Pic2", w.L1);
-    w.Pic2->hide();
-    w.Pic1 = container("Pic1", w.L1);
-    // The views are made when first needed. The portal's comes first of all: its home page
-    // loads while the rest of the window is built, and the views shown beside it wait for it.
-    w.web.setFactory(m_platform.webViews);
-    w.web.setHolder(1, w.Pic1);
-    w.web.open(1, ServiceBaseUrl() + "?31");
-    w.web.giveFirstTurnTo(1, PortalFirstTurnMs);
-    w.web.makeNow(1);
-    w.wait->raise();
-
-    w.l3 = container("l3", w.l2);
-    w.u_k = container("u_k", w.l3);
-    const QString userButtons[3] = {tr("首页"), tr("我的"), tr("发布")};
-    for (int i = 0; i < 3; ++i) {
-        w.zhu[i] = new PictureButton("zhu", i, w.u_k);
-        w.zhu[i]->setCaption(userButtons[i]);
-        w.zhu[i]->setAutoFillBackground(true);
-        w.zhu[i]->setGeometry(8 + i * 51, 24, 45, 18);
-    }
-    w.denglu[0] = label("denglu_0", WindowTexts::Login(), w.u_k);
-    w.denglu[0]->move(44, 6);
-    w.denglu[1] = label("denglu_1", tr("注册"), w.u_k);
-    w.denglu[1]->move(92, 6);
-    w.Image1 = label("Image1", QString(), w.u_k);
-    w.Image1->setGeometry(8, 4, 30, 16);
-    w.shan = container("shan", w.l3);
-    w.shan->resize(160, 20);
-    w.qk = label("qk", WindowTexts::ClearTasks(), w.shan);
-    w.Line1 = new QFrame(w.shan);
-    w.Line1->setObjectName("Line1");
-    w.Line1->setFrameShape(QFrame::HLine);
-    w.Pic4 = container("Pic4", w.l3);
-    w.Pic4->hide();
-    w.Pic3 = container("Pic3", w.l3);
-    w.Pic5 = container("Pic5", w.l3);
-    w.Pic5->hide();
-    w.npc[10] = new PictureButton("npc", 10, w.l3);
-    w.npc[7] = new PictureButton("npc", 7, w.npc[10]);
-    w.npc[11] = new PictureButton("npc", 11, w.npc[10]);
-    w.npc[12] = new PictureButton("npc", 12, w.npc[10]);
-    const QString buttonTips[8] = {tr("最小化"), tr("最大化"), WindowTexts::Close(), tr("换肤"),
-                                   WindowTexts::Pin(), tr("菜单"), WindowTexts::HidePanel(), WindowTexts::Close()};
-    for (int i = 0; i < 8; ++i)
-        w.npc[i]->setToolTip(buttonTips[i]);
-    w.npc[8]->setEnabled(false);
-
-    w.P1 = TooltipPanel::Make(this, &w.bo_tip);
-
-    const std::array<QWidget *, 6> holders{nullptr, nullptr, w.Pic2, w.Pic3, w.Pic4, w.Pic5};
-    for (int number = 2; number <= LazyWebViews::Count; ++number)
-        w.web.setHolder(number, holders[number]);
-
-    buildPlayerArea();
+    BuildMainWindowWidgets(w, m_platform.webViews);
+    BuildPlayerAreaWidgets(w, *m_platform.player, m_settingsPath);
+    w.Timer1 = &m_timer1;
+    w.Timer2 = &m_timer2;
+    w.Timer4 = &m_timer4;
 
     for (QWidget *watched : std::initializer_list<QWidget *>{w.jbi, w.qk, w.shan, w.bo_foot, w.zz, w.u_k, w.jian,
                                                              w.denglu[0], w.denglu[1], w.bo_ad}) {
@@ -261,68 +106,6 @@ void BA1::buildWidgets()
     // The labels that light up keep their moves: the surface under them would turn them back.
     for (QWidget *lit : {static_cast<QWidget *>(w.jbi), static_cast<QWidget *>(w.qk)})
         lit->setAttribute(Qt::WA_NoMousePropagation);
-}
-
-void BA1::buildPlayerArea()
-{
-    // The player starts with the download folder and decoding the downloads page set.
-    const DownloadOptions downloads = DownloadOptions::read(m_settingsPath);
-    if (!downloads.downloadFolder.isEmpty())
-        m_platform.player->setDownloadFolder(downloads.downloadFolder);
-    m_platform.player->setHardwareDecoding(downloads.hardwareDecoding);
-    w.player = m_platform.player->createPlayer(w.qvod);
-    // The player makes ready for the first media once the portal's home page is in, not before.
-    connect(w.web[1], &WebView::downloadComplete, w.player, &PlayerControl::prepare, Qt::SingleShotConnection);
-    w.bo_ad = container("bo_ad", w.qvod);
-    w.adp = new PictureButton("adp", -1, w.bo_ad);
-    w.adp->setImage(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::Placeholder)));
-    w.adp->resize(130, 67);
-    w.next_s = label("next_s", tr("正准备播放下一集，请稍后..."), w.bo_ad);
-    w.next_s->hide();
-    w.bo_zt = container("bo_zt", w.qvod);
-    w.bo_zt->resize(100, 17);
-    w.zhun = label("zhun", tr("准备就绪"), w.bo_zt);
-    w.times = label("times", "00:00 /00:00", w.bo_zt);
-    w.times->adjustSize();
-    // The seek track: a dark groove, the downloaded part in grey over it, the played part
-    // in white up to the thumb.
-    w.gunt = container("gunt", w.qvod);
-    w.gunt->resize(100, 7);
-    fillWith(w.gunt, QColor(72, 72, 72));
-    w.huan = label("huan", QString(), w.gunt);
-    w.huan->setGeometry(-30, 0, 0, 9);
-    fillWith(w.huan, QColor(150, 150, 150));
-    m_played = container("gunt_played", w.gunt);
-    fillWith(m_played, QColor(240, 240, 240));
-    w.gunt1 = new PictureButton("gunt1", -1, w.gunt);
-    static_cast<PictureButton *>(w.gunt1)->setImage(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::SeekThumb)));
-    w.gunt1->resize(13, 7);
-    w.gunt->installEventFilter(this);
-    w.gunt1->installEventFilter(this);
-    w.bo_foot = container("bo_foot", w.qvod);
-    w.bo_foot->resize(100, 27);
-    const QString transportTips[7] = {WindowTexts::Play(), tr("停止"), WindowTexts::Mute(), tr("全屏"),
-                                      tr("打开文件"), tr("视频调节"), WindowTexts::ShutdownOff()};
-    for (int i = 0; i < 7; ++i) {
-        w.bo_but[i] = new PictureButton("bo_but", i, w.bo_foot);
-        w.bo_but[i]->setToolTip(transportTips[i]);
-        w.bo_but[i]->setAutoFillBackground(true);
-        w.bo_but[i]->resize(i == 2 ? QSize(18, 15) : QSize(26, 23));
-    }
-    w.yin = new PictureButton("yin", -1, w.bo_foot);
-    static_cast<PictureButton *>(w.yin)->setImage(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::VolumeTrack)));
-    w.yin->resize(70, 13);
-    w.bo_y = label("bo_y", QString(), w.yin);
-    w.bo_y->setGeometry(4, 5, 0, 5);
-    w.bo_y->setAutoFillBackground(true);
-    w.bo_v = new PictureButton("bo_v", -1, w.yin);
-    static_cast<PictureButton *>(w.bo_v)->setImage(SkinArt::load(SkinArt::picturePath(SkinArt::Picture::VolumeThumb)));
-    w.bo_v->resize(13, 13);
-    w.bo_name = label("bo_name", QString(), w.bo_foot);
-    w.bo_name->setAlignment(Qt::AlignCenter);
-    w.Timer1 = &m_timer1;
-    w.Timer2 = &m_timer2;
-    w.Timer4 = &m_timer4;
 }
 
 void BA1::buildPlayback()
@@ -497,40 +280,6 @@ void BA1::Timer3_Timer()
     LoginWindow::ShowUserName(w, m_lastUserName);
 }
 
-void BA1::showOwnedWindow(QWidget *window)
-{
-    const bool wasOnTop = w.npc[4]->toolTip() == WindowTexts::Unpin();
-    if (wasOnTop)
-        zhi_d(0);
-    if (isHidden())
-        show();
-    if (isMinimized())
-        showNormal();
-    // The inside of the window is centred (move() would place the desktop's frame instead).
-    if (!window->isVisible())
-        window->setGeometry(QRect(geometry().center() - window->rect().center(), window->size()));
-    window->show();
-    if (wasOnTop)
-        zhi_d(1);
-}
-
-void BA1::OpenSettingsWindow(int page)
-{
-    showOwnedWindow(m_settingsWindow);
-    m_settingsWindow->d_z_Click(page);
-    m_settingsWindow->raise();
-    m_settingsWindow->activateWindow();
-}
-
-void BA1::OpenHelpTips()
-{
-    if (!m_helpTips)
-        m_helpTips = new HelpTips(this, DownloadPlaces::standard().downloadFolder());
-    showOwnedWindow(m_helpTips);
-    m_helpTips->raise();
-    m_helpTips->activateWindow();
-}
-
 void BA1::TrayIconClicked()
 {
     if (isMinimized())
@@ -570,21 +319,6 @@ void BA1::zhi_d(int mode)
     m_layout->zhi_d(mode);
 }
 
-void BA1::denglu_Click(int index)
-{
-    if (index == 0 && w.denglu[0]->text() != WindowTexts::Login())
-        return;
-    if (!m_users)
-        m_users = new LoginWindow(w, *m_platform.fetcher, *m_platform.dialogs, m_settingsPath, this);
-    showOwnedWindow(m_users);
-    m_users->SwitchPanel(index == 0 ? LoginWindow::Login : LoginWindow::Registration);
-}
-
-LoginWindow *BA1::loginWindow() const
-{
-    return m_users;
-}
-
 void BA1::zhu_Click(int index)
 {
     const QString base = ServiceBaseUrl();
@@ -596,25 +330,6 @@ void BA1::zhu_Click(int index)
     }
     w.web[1]->navigate(page);
     m_titleBar->npc_Click(8);
-}
-
-void BA1::i_pp_Click(int index)
-{
-    if (index == 1) {
-        m_platform.dialogs->tell("Zorbidud", tr("游戏功能暂未推出。"));
-        return;
-    }
-    if (!m_musicBox)
-        m_musicBox = new MusicBox(*m_platform.webViews, w.ppt, this, windowIcon());
-    m_musicBox->showNormal();
-    m_musicBox->raise();
-    m_musicBox->activateWindow();
-    hide();
-}
-
-MusicBox *BA1::musicBox() const
-{
-    return m_musicBox;
 }
 
 void BA1::showHistoryPage(const QString &fileName, const QString &pagePath)
@@ -667,10 +382,6 @@ void BA1::mouseReleaseEvent(QMouseEvent *event)
 bool BA1::eventFilter(QObject *watched, QEvent *event)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    if ((watched == w.gunt1 && event->type() == QEvent::Move) || (watched == w.gunt && event->type() == QEvent::Resize)) {
-        m_played->setGeometry(0, 0, w.gunt1->x() + w.gunt1->width() / 2, w.gunt->height());
-        return false;
-    }
     if (event->type() == QEvent::MouseMove) {
         m_titleBar->surfaceHovered(widget);
     } else if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
@@ -686,7 +397,3 @@ bool BA1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-HelpTips *BA1::helpTips() const
-{
-    return m_helpTips;
-}

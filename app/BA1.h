@@ -115,7 +115,6 @@ protected:
 
 private:
     void buildWidgets();
-    void buildPlayerArea();
     void buildPlayback();
     void buildRouting();
     void connectWidgets();
@@ -156,6 +155,5 @@ private:
     QPointer<HelpTips> m_helpTips;
     QPointer<LoginWindow> m_users;
     QPointer<MusicBox> m_musicBox;
-    QWidget *m_played = nullptr;  // the played part of the seek track
     QTimer m_timer1, m_timer2, m_timer3, m_timer4, m_timer5;
 };

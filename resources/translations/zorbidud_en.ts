@@ -47,74 +47,6 @@
         <translation>The viewing history could not be saved (disk full?); the previous history is unchanged.</translation>
     </message>
     <message>
-        <source>⊙精简模式</source>
-        <translation>⊙Compact</translation>
-    </message>
-    <message>
-        <source>独立窗口播放</source>
-        <translation>Play in a small window of its own</translation>
-    </message>
-    <message>
-        <source>还原</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
-        <source>首页</source>
-        <translation>Home</translation>
-    </message>
-    <message>
-        <source>我的</source>
-        <translation>Mine</translation>
-    </message>
-    <message>
-        <source>发布</source>
-        <translation>Post</translation>
-    </message>
-    <message>
-        <source>注册</source>
-        <translation>Sign up</translation>
-    </message>
-    <message>
-        <source>最小化</source>
-        <translation>Minimize</translation>
-    </message>
-    <message>
-        <source>最大化</source>
-        <translation>Maximize</translation>
-    </message>
-    <message>
-        <source>换肤</source>
-        <translation>Skins</translation>
-    </message>
-    <message>
-        <source>菜单</source>
-        <translation>Menu</translation>
-    </message>
-    <message>
-        <source>正准备播放下一集，请稍后...</source>
-        <translation>Getting the next episode ready, please wait...</translation>
-    </message>
-    <message>
-        <source>准备就绪</source>
-        <translation>Ready</translation>
-    </message>
-    <message>
-        <source>停止</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>全屏</source>
-        <translation>Full screen</translation>
-    </message>
-    <message>
-        <source>打开文件</source>
-        <translation>Open file</translation>
-    </message>
-    <message>
-        <source>视频调节</source>
-        <translation>Video adjustments</translation>
-    </message>
-    <message>
         <source>游戏功能暂未推出。</source>
         <translation>Games are not available yet.</translation>
     </message>
@@ -637,6 +569,53 @@
     </message>
 </context>
 <context>
+    <name>MainWindowWidgets</name>
+    <message>
+        <source>⊙精简模式</source>
+        <translation>⊙Compact</translation>
+    </message>
+    <message>
+        <source>独立窗口播放</source>
+        <translation>Play in a small window of its own</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation>Mine</translation>
+    </message>
+    <message>
+        <source>发布</source>
+        <translation>Post</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Sign up</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>换肤</source>
+        <translation>Skins</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>Menu</translation>
+    </message>
+</context>
+<context>
     <name>MpvPlayer</name>
     <message>
         <source>无法播放：文件不存在或不能读取</source>
@@ -668,6 +647,33 @@
     <message>
         <source>音乐盒</source>
         <translation>Music box</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerAreaWidgets</name>
+    <message>
+        <source>正准备播放下一集，请稍后...</source>
+        <translation>Getting the next episode ready, please wait...</translation>
+    </message>
+    <message>
+        <source>准备就绪</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>视频调节</source>
+        <translation>Video adjustments</translation>
     </message>
 </context>
 <context>
