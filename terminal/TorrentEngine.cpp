@@ -4,15 +4,12 @@
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/ip_filter.hpp>
 #include <libtorrent/peer_info.hpp>
-#include <libtorrent/settings_pack.hpp>
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/torrent_status.hpp>
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
-#include <QUrl>
 
 namespace {
 // Which names of the download folder the terminal gave, kept apart from the player's own list.
@@ -24,11 +21,6 @@ constexpr int HurryMinPieces = 2;
 constexpr double StartRate = 256 * 1024;
 // The deadline of the piece a read waits for.
 constexpr int FirstDeadlineMs = 200;
-// The start of the peer id of the portal's seeders (seeding mode) and of the viewers' terminals.
-constexpr char SeederFingerprint[] = "-ZS0310-";
-constexpr char ViewerFingerprint[] = "-ZB0310-";
-// How many viewers a seeder sends to at once (see sessionSettings).
-constexpr int SeederUploadSlots = 4;
 // How often the engine looks for media that get no pieces, and after how long it acts.
 constexpr int PeerWatchMs = 2000;
 constexpr int StuckMs = 10000;
@@ -52,76 +44,6 @@ bool nothingToFetch(const lt::torrent_status &status)
     return status.is_finished || (status.total_wanted > 0 && status.total_wanted_done == status.total_wanted);
 }
 
-bool isLoopbackHost(const QString &host)
-{
-    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost")
-        || host == QLatin1String("::1") || host.startsWith(QLatin1String("127."));
-}
-
-lt::settings_pack sessionSettings(const EngineSettings &settings)
-{
-    lt::settings_pack pack;
-    pack.set_int(lt::settings_pack::alert_mask,
-                 int(lt::alert_category::error | lt::alert_category::status | lt::alert_category::storage
-                     | lt::alert_category::piece_progress | lt::alert_category::tracker | lt::alert_category::peer
-                     | lt::alert_category::connect));
-    const std::string port = std::to_string(settings.listenPort);
-    pack.set_str(lt::settings_pack::listen_interfaces,
-                 settings.loopbackOnly ? "127.0.0.1:" + port : "0.0.0.0:" + port + ",[::]:" + port);
-    pack.set_bool(lt::settings_pack::enable_dht, settings.dht && !settings.loopbackOnly);
-    pack.set_bool(lt::settings_pack::enable_lsd, settings.lsd && !settings.loopbackOnly);
-    pack.set_bool(lt::settings_pack::enable_upnp, !settings.loopbackOnly);
-    pack.set_bool(lt::settings_pack::enable_natpmp, !settings.loopbackOnly);
-    if (!settings.dht)
-        pack.set_str(lt::settings_pack::dht_bootstrap_nodes, "");
-    // Viewers on one machine (or behind one address) must be able to feed each other.
-    pack.set_bool(lt::settings_pack::allow_multiple_connections_per_ip, true);
-    // A tracker on this machine under a path other than "/announce" (a portal in a sub-folder)
-    // is only reachable with the request-forgery guard off; it stays on for every other tracker.
-    const QUrl tracker(settings.tracker);
-    if (tracker.isValid() && isLoopbackHost(tracker.host()) && !tracker.path().startsWith(QLatin1String("/announce")))
-        pack.set_bool(lt::settings_pack::ssrf_mitigation, false);
-    pack.set_int(lt::settings_pack::stop_tracker_timeout, 1);
-    // Measured with the swarm benchmark (bench/swarm, see the README): a peer that offers a
-    // newcomer random "allowed fast" pieces while it waits to be unchoked fills the newcomer's
-    // first second with pieces its player does not need; and a terminal never keeps a viewer
-    // waiting for a choking round (up to 15 s) to be sent anything: every peer is unchoked,
-    // the upload cap is shared among them.
-    pack.set_int(lt::settings_pack::allowed_fast_set_size, 0);
-    // Connections it opens are TCP: uTP yields to any other traffic as soon as delays grow,
-    // which a stream cannot afford (the four-viewer swarm test took 10-44 s over uTP against
-    // 5-25 s over TCP). Peers that open uTP connections to it are still taken.
-    pack.set_bool(lt::settings_pack::enable_outgoing_utp, false);
-    pack.set_int(lt::settings_pack::unchoke_slots_limit, -1);
-    // Announce as often as the tracker asks (libtorrent's own floor is 5 minutes): a tracker
-    // forgets a viewer that stays silent for a few of its intervals, and two viewers that
-    // are both forgotten never meet.
-    pack.set_int(lt::settings_pack::min_announce_interval, 1);
-    // Keep about one second of requests in flight per peer, so that pieces hurried for a
-    // seek do not queue behind seconds of others.
-    pack.set_int(lt::settings_pack::request_queue_time, 1);
-    // A media waits in upload mode until its metadata has been checked (see checkMetadata);
-    // its seed must not drop it as redundant meanwhile.
-    pack.set_bool(lt::settings_pack::close_redundant_connections, false);
-    pack.set_str(lt::settings_pack::user_agent, "zorbidud-terminal/3.1");
-    pack.set_str(lt::settings_pack::peer_fingerprint, settings.seeder ? SeederFingerprint : ViewerFingerprint);
-    // The portal's seeders wait for the viewers to connect to them (they find them through the
-    // tracker). A seeder's own connections come from passing ports of its address, where a
-    // viewer may have banned a peer that sent it wrong data before: a good seeder taken for
-    // it was banned in turn, and a swarm whose only good seeder was banned never finished.
-    // A seeder sends to a few viewers at a time, those with the fewest pieces first (newcomers):
-    // with its capped upload shared among every viewer, viewers playing the same part of a
-    // media all got the same pieces from it at once (24 viewers 1 s apart: 7.3 copies of the
-    // media from the seed, new pieces reaching the swarm at about 70 KB/s, 147-172 s of stall
-    // each); with 4 slots the seed sent 1.9 copies and they stalled 0-22 s. The viewers pass
-    // the pieces on among themselves, where every peer stays unchoked.
-    if (settings.seeder) {
-        pack.set_bool(lt::settings_pack::seeding_outgoing_connections, false);
-        pack.set_int(lt::settings_pack::unchoke_slots_limit, SeederUploadSlots);
-        pack.set_int(lt::settings_pack::seed_choking_algorithm, lt::settings_pack::anti_leech);
-    }
-    return pack;
-}
 }
 
 TorrentEngine::TorrentEngine(const EngineSettings &settings, QObject *parent)
@@ -146,7 +68,7 @@ bool TorrentEngine::start(QString *error)
         *error = QStringLiteral("download folder cannot be written: ") + m_settings.downloadDir;
         return false;
     }
-    m_session = std::make_unique<lt::session>(lt::session_params(sessionSettings(m_settings)));
+    m_session = std::make_unique<lt::session>(lt::session_params(SessionSettings(m_settings)));
     setRateLimits(m_settings.maxDownloadKB, m_settings.maxUploadKB);
     m_session->set_alert_notify([this] {
         QMetaObject::invokeMethod(this, &TorrentEngine::readAlerts, Qt::QueuedConnection);
@@ -549,104 +471,4 @@ void TorrentEngine::stop()
 MediaEntry *TorrentEngine::entryOf(const lt::torrent_handle &handle) const
 {
     return m_entries.value(hexOf(handle));
-}
-
-void TorrentEngine::fail(MediaEntry *entry, const QString &reason)
-{
-    entry->failure = reason;
-    qWarning().noquote() << entry->address.infoHash << "failed:" << reason;
-    m_resume.forget(entry->address.infoHash);
-    m_session->remove_torrent(entry->handle);
-}
-
-void TorrentEngine::checkMetadata(MediaEntry *entry)
-{
-    if (entry->metadataChecked || !entry->failure.isEmpty())
-        return;
-    const auto info = entry->handle.torrent_file();
-    if (!info)
-        return;
-    if (info->num_files() != 1 || info->total_size() != entry->address.size) {
-        fail(entry, QStringLiteral("the media does not match its address (size or file count)"));
-        return;
-    }
-    // Refused now rather than forgotten at the next start with its file half there.
-    if (m_resume.isEnabled() && !ResumeStore::canKeep(entry->address, info)) {
-        fail(entry, QStringLiteral("the media has too many pieces (%1) for the terminal to keep it across restarts")
-                        .arg(info->num_pieces()));
-        return;
-    }
-    const QString name = QFileInfo(entry->path).fileName();
-    if (QString::fromStdString(info->files().file_path(lt::file_index_t(0))) != name)
-        entry->handle.rename_file(lt::file_index_t(0), name.toStdString());
-    entry->metadataChecked = true;
-    qInfo().noquote() << entry->address.infoHash << "description checked:" << info->num_pieces() << "pieces of"
-                      << info->piece_length() << "bytes";
-    // The first pieces a player reads are asked for before any other.
-    if (entry->play)
-        hurry(entry, entry->readOffset);
-    entry->handle.unset_flags(lt::torrent_flags::upload_mode);
-    entry->handle.save_resume_data(lt::torrent_handle::save_info_dict);
-    applySeeding(entry);
-}
-
-void TorrentEngine::readAlerts()
-{
-    if (!m_session)
-        return;
-    std::vector<lt::alert *> alerts;
-    m_session->pop_alerts(&alerts);
-    handleAlerts(alerts);
-}
-
-void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
-{
-    QSet<QByteArray> changed;
-    for (lt::alert *a : alerts) {
-        auto *torrentAlert = dynamic_cast<lt::torrent_alert *>(a);
-        MediaEntry *entry = torrentAlert ? entryOf(torrentAlert->handle) : nullptr;
-        if (!entry)
-            continue;
-        // Metadata and pieces only come from peers: from then on, no peer means they were lost.
-        if (lt::alert_cast<lt::metadata_received_alert>(a)) {
-            entry->everConnected = true;
-            checkMetadata(entry);
-            changed.insert(entry->address.infoHash);
-        } else if (lt::alert_cast<lt::add_torrent_alert>(a)) {
-            checkMetadata(entry);
-            changed.insert(entry->address.infoHash);
-        } else if (lt::alert_cast<lt::torrent_finished_alert>(a) || lt::alert_cast<lt::state_changed_alert>(a)) {
-            applySeeding(entry);
-        } else if (lt::alert_cast<lt::piece_finished_alert>(a)) {
-            entry->everConnected = true;
-            changed.insert(entry->address.infoHash);
-        } else if (auto *hashFailed = lt::alert_cast<lt::hash_failed_alert>(a)) {
-            entry->everConnected = true;
-            ++entry->hashFailures;
-            qWarning().noquote() << entry->address.infoHash << "piece" << static_cast<int>(hashFailed->piece_index)
-                                 << "failed its check: a peer sent wrong data";
-        } else if (auto *banned = lt::alert_cast<lt::peer_ban_alert>(a)) {
-            qWarning().noquote() << entry->address.infoHash << "peer banned:" << QString::fromStdString(banned->message());
-        } else if (auto *gone = lt::alert_cast<lt::peer_disconnected_alert>(a)) {
-            qInfo().noquote() << entry->address.infoHash << "peer gone:" << QString::fromStdString(gone->message());
-        } else if (auto *trackerError = lt::alert_cast<lt::tracker_error_alert>(a)) {
-            const QString problem = QStringLiteral("tracker: ") + QString::fromStdString(trackerError->message());
-            if (problem != entry->trackerError)
-                qWarning().noquote() << entry->address.infoHash << problem;
-            entry->trackerError = problem;
-        } else if (lt::alert_cast<lt::tracker_reply_alert>(a)) {
-            if (!entry->trackerError.isEmpty())
-                qInfo().noquote() << entry->address.infoHash << "the tracker answers again";
-            entry->trackerError.clear();
-        } else if (auto *saved = lt::alert_cast<lt::save_resume_data_alert>(a)) {
-            if (entry->failure.isEmpty())
-                m_resume.save(entry->address, entry->play, saved->params);
-        } else if (auto *fileError = lt::alert_cast<lt::file_error_alert>(a)) {
-            entry->failure = QString::fromStdString(fileError->message());
-            qWarning().noquote() << entry->address.infoHash << "file error:" << entry->failure;
-            changed.insert(entry->address.infoHash);
-        }
-    }
-    for (const QByteArray &hash : changed)
-        emit mediaChanged(hash);
 }

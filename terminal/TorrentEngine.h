@@ -1,5 +1,6 @@
 #pragma once
 #include "core/files/DownloadNames.h"
+#include "terminal/EngineSettings.h"
 #include "terminal/ResumeStore.h"
 #include "core/addresses/QvodAddress.h"
 
@@ -12,22 +13,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
-
-// How the one libtorrent session of the terminal is set up.
-struct EngineSettings {
-    QString downloadDir;     // where the media are saved (and seeded from)
-    QString tracker;         // announce URL added to every media; may be empty
-    bool dht = true;
-    bool lsd = true;
-    bool pex = true;
-    int listenPort = 0;      // 0: any free port
-    bool loopbackOnly = false; // listen on 127.0.0.1 only, no port mapping (for tests and the demo portal)
-    int maxDownloadKB = 0;   // KB/s over all peers, those nearby included; 0: no limit
-    int maxUploadKB = 0;     // the same for what it sends
-    QString stateDir;        // where the media's resume data is kept; "" keeps nothing
-    bool seed = true;        // complete media are offered to other viewers
-    bool seeder = false;     // the portal's seeder: its peer id says so, so viewers count what it sent
-};
 
 // What the terminal knows of one media it holds.
 struct MediaFacts {

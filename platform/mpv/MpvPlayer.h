@@ -96,6 +96,8 @@ private:
     void dropFeed();
     // Hands the prepared media to libmpv once the video surface can take it.
     void startPendingLoad();
+    // Asks libmpv to report every property the player follows, and to wake it for each event.
+    void observeProperties();
     void handleEvent(const mpv_event &event);
     void leaveFullScreen();
     void command(std::initializer_list<const char *> args, quint64 tag = 0);

@@ -1,0 +1,109 @@
+// What the libtorrent session tells of the media: metadata arriving and checked against the
+// address, pieces finished or failing their check, tracker troubles, saved resume data.
+#include "terminal/TorrentEngine.h"
+
+#include <libtorrent/alert_types.hpp>
+#include <libtorrent/torrent_info.hpp>
+
+#include <QFileInfo>
+#include <QSet>
+
+void TorrentEngine::fail(MediaEntry *entry, const QString &reason)
+{
+    entry->failure = reason;
+    qWarning().noquote() << entry->address.infoHash << "failed:" << reason;
+    m_resume.forget(entry->address.infoHash);
+    m_session->remove_torrent(entry->handle);
+}
+
+void TorrentEngine::checkMetadata(MediaEntry *entry)
+{
+    if (entry->metadataChecked || !entry->failure.isEmpty())
+        return;
+    const auto info = entry->handle.torrent_file();
+    if (!info)
+        return;
+    if (info->num_files() != 1 || info->total_size() != entry->address.size) {
+        fail(entry, QStringLiteral("the media does not match its address (size or file count)"));
+        return;
+    }
+    // Refused now rather than forgotten at the next start with its file half there.
+    if (m_resume.isEnabled() && !ResumeStore::canKeep(entry->address, info)) {
+        fail(entry, QStringLiteral("the media has too many pieces (%1) for the terminal to keep it across restarts")
+                        .arg(info->num_pieces()));
+        return;
+    }
+    const QString name = QFileInfo(entry->path).fileName();
+    if (QString::fromStdString(info->files().file_path(lt::file_index_t(0))) != name)
+        entry->handle.rename_file(lt::file_index_t(0), name.toStdString());
+    entry->metadataChecked = true;
+    qInfo().noquote() << entry->address.infoHash << "description checked:" << info->num_pieces() << "pieces of"
+                      << info->piece_length() << "bytes";
+    // The first pieces a player reads are asked for before any other.
+    if (entry->play)
+        hurry(entry, entry->readOffset);
+    entry->handle.unset_flags(lt::torrent_flags::upload_mode);
+    entry->handle.save_resume_data(lt::torrent_handle::save_info_dict);
+    applySeeding(entry);
+}
+
+void TorrentEngine::readAlerts()
+{
+    if (!m_session)
+        return;
+    std::vector<lt::alert *> alerts;
+    m_session->pop_alerts(&alerts);
+    handleAlerts(alerts);
+}
+
+void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
+{
+    QSet<QByteArray> changed;
+    for (lt::alert *a : alerts) {
+        auto *torrentAlert = dynamic_cast<lt::torrent_alert *>(a);
+        MediaEntry *entry = torrentAlert ? entryOf(torrentAlert->handle) : nullptr;
+        if (!entry)
+            continue;
+        // Metadata and pieces only come from peers: from then on, no peer means they were lost.
+        if (lt::alert_cast<lt::metadata_received_alert>(a)) {
+            entry->everConnected = true;
+            checkMetadata(entry);
+            changed.insert(entry->address.infoHash);
+        } else if (lt::alert_cast<lt::add_torrent_alert>(a)) {
+            checkMetadata(entry);
+            changed.insert(entry->address.infoHash);
+        } else if (lt::alert_cast<lt::torrent_finished_alert>(a) || lt::alert_cast<lt::state_changed_alert>(a)) {
+            applySeeding(entry);
+        } else if (lt::alert_cast<lt::piece_finished_alert>(a)) {
+            entry->everConnected = true;
+            changed.insert(entry->address.infoHash);
+        } else if (auto *hashFailed = lt::alert_cast<lt::hash_failed_alert>(a)) {
+            entry->everConnected = true;
+            ++entry->hashFailures;
+            qWarning().noquote() << entry->address.infoHash << "piece" << static_cast<int>(hashFailed->piece_index)
+                                 << "failed its check: a peer sent wrong data";
+        } else if (auto *banned = lt::alert_cast<lt::peer_ban_alert>(a)) {
+            qWarning().noquote() << entry->address.infoHash << "peer banned:" << QString::fromStdString(banned->message());
+        } else if (auto *gone = lt::alert_cast<lt::peer_disconnected_alert>(a)) {
+            qInfo().noquote() << entry->address.infoHash << "peer gone:" << QString::fromStdString(gone->message());
+        } else if (auto *trackerError = lt::alert_cast<lt::tracker_error_alert>(a)) {
+            const QString problem = QStringLiteral("tracker: ") + QString::fromStdString(trackerError->message());
+            if (problem != entry->trackerError)
+                qWarning().noquote() << entry->address.infoHash << problem;
+            entry->trackerError = problem;
+        } else if (lt::alert_cast<lt::tracker_reply_alert>(a)) {
+            if (!entry->trackerError.isEmpty())
+                qInfo().noquote() << entry->address.infoHash << "the tracker answers again";
+            entry->trackerError.clear();
+        } else if (auto *saved = lt::alert_cast<lt::save_resume_data_alert>(a)) {
+            if (entry->failure.isEmpty())
+                m_resume.save(entry->address, entry->play, saved->params);
+        } else if (auto *fileError = lt::alert_cast<lt::file_error_alert>(a)) {
+            entry->failure = QString::fromStdString(fileError->message());
+            qWarning().noquote() << entry->address.infoHash << "file error:" << entry->failure;
+            changed.insert(entry->address.infoHash);
+        }
+    }
+    for (const QByteArray &hash : changed)
+        emit mediaChanged(hash);
+}
