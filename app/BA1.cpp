@@ -124,9 +124,10 @@ void BA1::buildPlayback()
     m_playerLayout = std::make_unique<PlayerAreaLayout>(w, m_state, *m_seekKeys, m_settingsPath);
     m_layout->setPlayerAreaLayout([this] { m_playerLayout->layout(); });
     m_mediaStart = std::make_unique<MediaStart>(w, m_state, m_history, *m_layout, *m_titleBar, *m_transport);
-    m_transport->setMediaStart(m_mediaStart.get());
+    connect(m_transport.get(), &TransportBar::fileChosen, this,
+            [this](const QString &path) { m_mediaStart->openLocalFile(path); });
     m_fileDrops = std::make_unique<FileDrops>(
-        *this, [this](const QString &path) { m_mediaStart->playLocalFile(path, m_history.LocalPosition(path), true); },
+        *this, [this](const QString &path) { m_mediaStart->openLocalFile(path); },
         [this](const QString &notice) { m_monitor->ShowTrayBalloon(notice); });
     m_trackMenu = std::make_unique<TrackMenu>(*w.player, *m_platform.dialogs);
     m_fullScreenControls = std::make_unique<FullScreenControls>(

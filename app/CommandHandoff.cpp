@@ -72,5 +72,5 @@ void CommandHandoff::l_com(const QString &commandText, const QString &workingFol
         m_history.AddLocalEntry(MediaStart::FileTitle(other), other, m_history.LocalPosition(other));
     }
     const QString &first = media.media.first();
-    m_start.playLocalFile(first, m_history.LocalPosition(first), true);
+    m_start.openLocalFile(first);
 }

@@ -64,6 +64,11 @@ void MediaStart::showTitle(const QString &title)
     }
 }
 
+bool MediaStart::openLocalFile(const QString &path)
+{
+    return playLocalFile(path, m_history.LocalPosition(path), true);
+}
+
 bool MediaStart::playLocalFile(const QString &path, int resumePosition, bool record)
 {
     const QString title = FileTitle(path);

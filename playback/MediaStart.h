@@ -24,6 +24,8 @@ public:
     // that position when `record` is set and it is played) and shows the player; false, with
     // nothing shown or recorded, when the player refuses it.
     bool playLocalFile(const QString &path, int resumePosition, bool record);
+    // Plays a local file the user picked, from where it last stopped, and records it.
+    bool openLocalFile(const QString &path);
     // Shows that the media asked for under `title` does not play, and why, in place of
     // what played before.
     void refuse(const QString &title, const QString &reason);

@@ -7,7 +7,6 @@
 #include "history/HistoryStore.h"
 #include "platform/Dialogs.h"
 #include "platform/PlayerControl.h"
-#include "playback/MediaStart.h"
 #include "playback/VideoCover.h"
 #include "shell/MainWidgets.h"
 #include "shell/PictureButton.h"
@@ -121,8 +120,8 @@ void TransportBar::bo_but_Click(int i)
     case 4: {
         setPicture(4, 0);
         const QString path = m_dialogs.chooseOpenFile(OpenFileTitle(), OpenFileFilter(), openFileFolder());
-        if (!path.isEmpty() && m_start)
-            m_start->playLocalFile(path, m_history.LocalPosition(path), true);
+        if (!path.isEmpty())
+            emit fileChosen(path);
         break;
     }
     case 5:

@@ -4,7 +4,6 @@
 
 class Dialogs;
 class HistoryStore;
-class MediaStart;
 class QMenu;
 struct MainState;
 struct MainWidgets;
@@ -17,8 +16,6 @@ class TransportBar : public QObject
 public:
     TransportBar(MainWidgets &w, MainState &state, HistoryStore &history, Dialogs &dialogs, QMenu *shutdownMenu,
                  QObject *parent = nullptr);
-
-    void setMediaStart(MediaStart *start) { m_start = start; }
 
     // The click of button i (0..6); other parts run 0 (play/pause) and 1 (stop) too.
     void bo_but_Click(int i);
@@ -34,6 +31,8 @@ public:
 signals:
     // The stop command runs: whatever was pending for the item that played must go.
     void stopping();
+    // The user chose a local file to play in the open-file dialog.
+    void fileChosen(const QString &path);
 
 public:
     // The title and the filter of the open-file dialog.
@@ -51,6 +50,5 @@ private:
     HistoryStore &m_history;
     Dialogs &m_dialogs;
     QMenu *m_shutdownMenu;
-    MediaStart *m_start = nullptr;
     int m_slots[7] = {2, 3, 7, 11, 0, 14, 17};
 };
