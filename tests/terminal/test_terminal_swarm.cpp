@@ -54,7 +54,8 @@ private slots:
     }
 
     // Four viewers click at once; the portal's seeder sends 512 KB/s, less than they take
-    // together, and one more peer (256 KB/s) seeds a copy with a wrong byte every 512 KiB.
+    // together, and one more peer (256 KB/s) seeds a copy with a wrong byte every 16 KiB (in
+    // every piece, so that any piece it sends fails its check).
     // Every viewer ends with the seeder's bytes, and at least half a copy's worth went from
     // viewer to viewer.
     void fourViewersFeedEachOtherPastABadPeer()
@@ -69,7 +70,7 @@ private slots:
         QTemporaryDir damaged;
         QVERIFY(QFile::copy(portal.mediaPath(clip) + ".torrent", damaged.filePath(clip + ".torrent")));
         QByteArray wrong = bytes;
-        for (int at = 100; at < wrong.size(); at += 512 * 1024)
+        for (int at = 100; at < wrong.size(); at += 16 * 1024)
             wrong[at] = char(~wrong[at]);
         QFile copy(damaged.filePath(clip));
         QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(wrong) == wrong.size());
