@@ -1,5 +1,7 @@
 #include "app/ToolkitLanguage.h"
 
+#include "resources/skins/SkinArt.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -33,6 +35,8 @@ InterfaceLanguage InterfaceLanguageFor(const QLocale &system)
 
 bool UseInterfaceLanguage(InterfaceLanguage language)
 {
+    // The words drawn in the skin's pictures follow the texts.
+    SkinArt::setEnglishWords(language == InterfaceLanguage::English);
     // The toolkit's source texts are English and the client's Chinese: each needs a catalogue
     // only in the other language.
     if (language == InterfaceLanguage::English)

@@ -10,8 +10,9 @@ enum class InterfaceLanguage { Chinese, English };
 // the "C" locale and languages the client does not speak).
 InterfaceLanguage InterfaceLanguageFor(const QLocale &system);
 
-// Makes the client's own texts and the toolkit's (the standard buttons of message boxes: 是, 否,
-// 确定, 取消 or Yes, No, OK, Cancel; the file dialog) speak `language`. False when a catalogue
+// Makes the client's own texts, the words drawn in its skin's pictures and the toolkit's texts
+// (the standard buttons of message boxes: 是, 否, 确定, 取消 or Yes, No, OK, Cancel; the file
+// dialog) speak `language`. False when a catalogue
 // is missing (Qt's Chinese ones come with the Debian package qt6-translations-l10n).
 bool UseInterfaceLanguage(InterfaceLanguage language);
 

@@ -1,6 +1,7 @@
 #include "ArtKit.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QStringList>
 
 namespace Art {
@@ -104,6 +105,44 @@ QFont labelFont(int pixelSize, bool bold)
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
+}
+
+QFont fittedFont(const QString &text, int pixelSize, qreal width, bool bold)
+{
+    QFont font = labelFont(pixelSize, bold);
+    while (font.pixelSize() > 8 && QFontMetricsF(font).horizontalAdvance(text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+const Words &chineseWords()
+{
+    static const Words chinese{QStringLiteral("高清影视 · 随点随看"), QStringLiteral("影视频道"),
+                               QStringLiteral("正在播放"), QStringLiteral("播放任务"), QStringLiteral("本地列表"),
+                               QStringLiteral("点击播放"), QStringLiteral("音乐"), QStringLiteral("游戏")};
+    return chinese;
+}
+
+const Words &englishWords()
+{
+    static const Words english{QStringLiteral("HD video · one click away"), QStringLiteral("Videos"),
+                               QStringLiteral("Playing"), QStringLiteral("Tasks"), QStringLiteral("Local"),
+                               QStringLiteral("Click to play"), QStringLiteral("Music"), QStringLiteral("Games")};
+    return english;
+}
+
+namespace {
+const Words *g_words = nullptr;
+}
+
+void setWords(const Words &words)
+{
+    g_words = &words;
+}
+
+const Words &words()
+{
+    return g_words ? *g_words : chineseWords();
 }
 
 void shadowedText(QPainter &painter, const QRectF &rect, int alignment, const QString &text,

@@ -46,6 +46,28 @@ bool loadFont();
 // The label font at a pixel size.
 QFont labelFont(int pixelSize, bool bold = false);
 
+// The label font at a pixel size, or smaller when text needs it to fit in width.
+QFont fittedFont(const QString &text, int pixelSize, qreal width, bool bold = false);
+
+// The words drawn into the pictures (tabs, banner, placeholder, title badges), in one language.
+struct Words {
+    QString tagline;      // under the product name on the banner
+    QString portalTab;    // the portal's tab
+    QString playbackTab;  // the playback tab
+    QString tasksTab;     // the side panel's network list
+    QString localTab;     // the side panel's local list
+    QString clickToPlay;  // on the placeholder shown instead of the video
+    QString music;        // the music box badge
+    QString games;        // the games badge
+};
+// The window's own Chinese words, and the same in English.
+const Words &chineseWords();
+const Words &englishWords();
+// Draws every following picture with these words (the Chinese ones until set).
+void setWords(const Words &words);
+// The words pictures are drawn with now.
+const Words &words();
+
 // Draws text in rect with a one-pixel shadow (or light edge) below it.
 void shadowedText(QPainter &painter, const QRectF &rect, int alignment, const QString &text,
                   const QColor &colour, const QColor &shadow);

@@ -174,9 +174,10 @@ QImage placeholder()
     g.setFont(Art::labelFont(17, true));
     g.setPen(Qt::white);
     g.drawText(QRectF(50, 12, 78, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zorbidud"));
-    g.setFont(Art::labelFont(12));
+    const QString clickToPlay = Art::words().clickToPlay;
+    g.setFont(Art::fittedFont(clickToPlay, 12, 76));
     g.setPen(QColor(180, 196, 214));
-    g.drawText(QRectF(51, 36, 78, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("点击播放"));
+    g.drawText(QRectF(51, 36, 78, 18), Qt::AlignLeft | Qt::AlignVCenter, clickToPlay);
     return image;
 }
 
@@ -192,7 +193,7 @@ QImage titleBadge(void (*icon)(QPainter &, const QRectF &, const QColor &), cons
     g.drawRoundedRect(QRectF(0.5, 0.5, 43, 17), 8.5, 8.5);
     const QColor ink(40, 48, 58);
     icon(g, QRectF(5, 3.5, 11, 11), ink);
-    g.setFont(Art::labelFont(12));
+    g.setFont(Art::fittedFont(label, 12, 25));
     g.setPen(ink);
     g.drawText(QRectF(17, 0, 25, 18), Qt::AlignCenter, label);
     return image;
@@ -297,8 +298,8 @@ QImage picture(SkinArt::Picture which)
     case Picture::VolumeTrack: return volumeTrack();
     case Picture::VolumeThumb: return volumeThumb();
     case Picture::Placeholder: return placeholder();
-    case Picture::MusicBox: return titleBadge(Glyph::note, QStringLiteral("音乐"));
-    case Picture::Games: return titleBadge(Glyph::gamepad, QStringLiteral("游戏"));
+    case Picture::MusicBox: return titleBadge(Glyph::note, Art::words().music);
+    case Picture::Games: return titleBadge(Glyph::gamepad, Art::words().games);
     case Picture::Loading: return loadingSpinner();
     case Picture::Icon256: return appIcon(256);
     case Picture::Icon48: return appIcon(48);

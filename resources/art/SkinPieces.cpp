@@ -183,10 +183,10 @@ QImage banner(const Palette &p, int skin, int width)
     Art::shadowedText(g, nameBox, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zorbidud"),
                       Art::mix(p.accent, Qt::black, 0.55), QColor(255, 255, 255, 170));
 
-    g.setFont(Art::labelFont(11));
+    const QString tagline = Art::words().tagline;
+    g.setFont(Art::fittedFont(tagline, 11, qMin(170, width - 52)));
     g.setPen(Art::mix(p.accent, Qt::black, 0.6));
-    g.drawText(QRectF(49, 32, 170, 14), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("高清影视 · 随点随看"));
+    g.drawText(QRectF(49, 32, 170, 14), Qt::AlignLeft | Qt::AlignVCenter, tagline);
     return image;
 }
 
@@ -259,8 +259,8 @@ void topTab(QPainter &g, int x, const Palette &p, const QString &label, TabIcon 
         g.drawEllipse(QRectF(x + 19, 10.5, 14, 14));
         Glyph::play(g, QRectF(x + 24, 14, 6.5, 7), ink);
     }
-    g.setFont(Art::labelFont(15, active));
     const QRectF text(x + 38, 4, 74, 28);
+    g.setFont(Art::fittedFont(label, 15, text.width(), active));
     Art::shadowedText(g, text, Qt::AlignLeft | Qt::AlignVCenter, label, ink,
                       active ? QColor(255, 255, 255, 200) : QColor(255, 255, 255, 90));
 }
@@ -273,8 +273,8 @@ QImage topTabs(const Palette &p, bool playbackActive)
     bandBackground(g, image, p, TabsTop);
     g.setRenderHint(QPainter::Antialiasing);
     g.setRenderHint(QPainter::TextAntialiasing);
-    topTab(g, 0, p, QStringLiteral("影视频道"), TabIcon::Screen, !playbackActive);
-    topTab(g, 120, p, QStringLiteral("正在播放"), TabIcon::Play, playbackActive);
+    topTab(g, 0, p, Art::words().portalTab, TabIcon::Screen, !playbackActive);
+    topTab(g, 120, p, Art::words().playbackTab, TabIcon::Play, playbackActive);
     return image;
 }
 
@@ -286,19 +286,21 @@ QImage sideTabs(const Palette &p)
     headerBackground(g, image, p, SideTabsTop);
     g.setRenderHint(QPainter::Antialiasing);
     g.setRenderHint(QPainter::TextAntialiasing);
+    const Art::Words &words = Art::words();
     const struct {
         int x;
-        const char *label;
+        QString label;
         bool active;
-    } cells[] = {{0, "播放任务", true}, {57, "本地列表", false}, {114, "本地列表", true}, {171, "播放任务", false}};
+    } cells[] = {{0, words.tasksTab, true}, {57, words.localTab, false}, {114, words.localTab, true},
+                 {171, words.tasksTab, false}};
     for (const auto &c : cells) {
         const QRectF r(c.x + 0.5, 1.5, 56, 19);
         if (c.active) {
             tabFace(g, r, p, true);
         }
-        g.setFont(Art::labelFont(12, c.active));
+        g.setFont(Art::fittedFont(c.label, 12, 55, c.active));
         g.setPen(c.active ? Art::mix(p.accent, Qt::black, 0.65) : Art::mix(p.accent, Qt::black, 0.35));
-        g.drawText(QRectF(c.x, 2, 57, 18), Qt::AlignCenter, QString::fromUtf8(c.label));
+        g.drawText(QRectF(c.x, 2, 57, 18), Qt::AlignCenter, c.label);
     }
     return image;
 }

@@ -2,6 +2,7 @@
 //   <out>/skin<s>/piece<n>.png   the twelve pieces of skin s (resource number s*100+100+n)
 //   <out>/but/<slot>.png         the transport bar's fixed pictures, slots 0..17
 //   <out>/<name>.png             the single pictures (gunt1, yin, bo_v, adp, i_pp0, i_pp1, jia, icon256, icon48)
+//   <out>/en/...                 the pieces and single pictures with words, drawn with English words
 // and beside each one its "@2x" drawing (e.g. piece4@2x.png) with twice the pixels each way,
 // for screens that double their pixels.
 // With --desktop-icons, writes the application icon for the desktop's icon theme instead:
@@ -60,6 +61,26 @@ bool saveDesktopIcons(const QDir &out)
     return ok;
 }
 
+// The skins' pieces and the single pictures into out, or with onlyWords those that carry words.
+bool saveSet(const QDir &out, const QString &suffix, bool onlyWords)
+{
+    bool ok = true;
+    for (int s = 0; s < SkinArt::SkinCount; ++s)
+        for (int n = 1; n <= SkinArt::PieceCount; ++n)
+            if (!onlyWords || SkinArt::pieceHasWords(n))
+                ok &= save(SkinPieces::make(s, n), SkinArt::pieceSize(s, n),
+                           out.filePath(QStringLiteral("skin%1/piece%2").arg(s).arg(n) + suffix));
+    for (int i = 0; i < SkinArt::PictureCount; ++i) {
+        const auto which = SkinArt::Picture(i);
+        if (onlyWords && !SkinArt::pictureHasWords(which))
+            continue;
+        QString name = SkinArt::pictureFileName(which);
+        name.replace(QStringLiteral(".png"), suffix);
+        ok &= save(FixedPictures::picture(which), SkinArt::pictureSize(which), out.filePath(name));
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -84,19 +105,13 @@ int main(int argc, char **argv)
     for (int scale : {1, 2}) {
         Art::setScale(scale);
         const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");
-        for (int s = 0; s < SkinArt::SkinCount; ++s)
-            for (int n = 1; n <= SkinArt::PieceCount; ++n)
-                ok &= save(SkinPieces::make(s, n), SkinArt::pieceSize(s, n),
-                           out.filePath(QStringLiteral("skin%1/piece%2").arg(s).arg(n) + suffix));
+        Art::setWords(Art::chineseWords());
+        ok &= saveSet(out, suffix, false);
         for (int slot = 0; slot < SkinArt::ButtonSlotCount; ++slot)
             ok &= save(FixedPictures::transportSlot(slot), SkinArt::buttonSize(slot),
                        out.filePath(QStringLiteral("but/%1").arg(slot) + suffix));
-        for (int i = 0; i < SkinArt::PictureCount; ++i) {
-            const auto which = SkinArt::Picture(i);
-            QString name = SkinArt::pictureFileName(which);
-            name.replace(QStringLiteral(".png"), suffix);
-            ok &= save(FixedPictures::picture(which), SkinArt::pictureSize(which), out.filePath(name));
-        }
+        Art::setWords(Art::englishWords());
+        ok &= saveSet(QDir(out.filePath(QStringLiteral("en"))), suffix, true);
     }
     return ok ? 0 : 1;
 }

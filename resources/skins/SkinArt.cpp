@@ -13,6 +13,14 @@ bool validPiece(int skin, int piece)
 {
     return skin >= 0 && skin < SkinCount && piece >= 1 && piece <= PieceCount;
 }
+
+bool g_englishWords = false;
+
+// Where the pictures with words are: their English drawings sit in a folder of their own.
+QString wordsFolder(bool hasWords)
+{
+    return hasWords && g_englishWords ? QStringLiteral(":/skins/en/") : QStringLiteral(":/skins/");
+}
 }  // namespace
 
 const std::array<Skin, SkinCount> &skins()
@@ -46,7 +54,17 @@ QSize pieceSize(int skin, int piece)
 
 QString piecePath(int skin, int piece)
 {
-    return QStringLiteral(":/skins/skin%1/piece%2.png").arg(skin).arg(piece);
+    return wordsFolder(pieceHasWords(piece)) + QStringLiteral("skin%1/piece%2.png").arg(skin).arg(piece);
+}
+
+void setEnglishWords(bool english)
+{
+    g_englishWords = english;
+}
+
+bool pieceHasWords(int piece)
+{
+    return piece == 4 || piece == 8 || piece == 9 || piece == 10;
 }
 
 QString buttonPath(int slot)
@@ -81,7 +99,12 @@ QString pictureFileName(Picture picture)
 
 QString picturePath(Picture picture)
 {
-    return QStringLiteral(":/skins/") + pictureFileName(picture);
+    return wordsFolder(pictureHasWords(picture)) + pictureFileName(picture);
+}
+
+bool pictureHasWords(Picture picture)
+{
+    return picture == Picture::Placeholder || picture == Picture::MusicBox || picture == Picture::Games;
 }
 
 QSize pictureSize(Picture picture)

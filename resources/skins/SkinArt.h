@@ -29,8 +29,15 @@ const std::array<Skin, SkinCount> &skins();
 int pieceResourceNumber(int skin, int piece);
 // Size of piece 1..12 of a skin; an invalid size for numbers out of range.
 QSize pieceSize(int skin, int piece);
-// Resource path of piece 1..12 of a skin, e.g. ":/skins/skin2/piece4.png".
+// Resource path of piece 1..12 of a skin, e.g. ":/skins/skin2/piece4.png", or of its English
+// drawing (":/skins/en/skin2/piece4.png") for a piece with words while the words are English.
 QString piecePath(int skin, int piece);
+
+// Shows the words drawn in the pictures (the tabs, the banner, the placeholder, the title band's
+// badges) in English from now on, or in the window's own Chinese (the default).
+void setEnglishWords(bool english);
+// True for the pieces that carry words (the banner, the tabs), drawn in each language.
+bool pieceHasWords(int piece);
 
 // Resource path of slot 0..17 of the transport bar's fixed picture array.
 QString buttonPath(int slot);
@@ -51,8 +58,11 @@ enum class Picture {
 };
 constexpr int PictureCount = 9;
 
-// Resource path of a single picture.
+// Resource path of a single picture (its English drawing for one with words while the words
+// are English).
 QString picturePath(Picture picture);
+// True for the single pictures that carry words (the placeholder, the title band's badges).
+bool pictureHasWords(Picture picture);
 // Size of a single picture.
 QSize pictureSize(Picture picture);
 // File name of a single picture inside the skins folder, e.g. "gunt1.png".

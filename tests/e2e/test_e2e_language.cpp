@@ -56,6 +56,40 @@ void keepScreen(const QWidget *widget, const QString &name)
     qInfo("screen kept: %s", qPrintable(file));
 }
 
+// How far what the display shows of `widget` is from `cell` of the picture at `path`: the mean
+// difference of a colour channel (0 to 255).
+double distanceOnScreen(const QWidget *widget, const QString &path, const QRect &cell)
+{
+    const QPoint corner = widget->mapToGlobal(QPoint());
+    const QImage shown = widget->screen()
+                             ->grabWindow(0, corner.x(), corner.y(), cell.width(), cell.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = QImage(path).copy(cell).convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != drawn.size())
+        return 255;
+    double difference = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = drawn.pixel(x, y);
+            difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+        }
+    return difference / (3.0 * drawn.width() * drawn.height());
+}
+
+// True when the display shows `cell` of skin 0's piece `piece` under `widget` in the drawing of
+// this run's language, and not in the other's.
+bool showsWordsOfThisLanguage(const QWidget *widget, int piece, const QRect &cell)
+{
+    const QString chinese = QStringLiteral(":/skins/skin0/piece%1.png").arg(piece);
+    const QString english = QStringLiteral(":/skins/en/skin0/piece%1.png").arg(piece);
+    const double own = distanceOnScreen(widget, English ? english : chinese, cell);
+    const double other = distanceOnScreen(widget, English ? chinese : english, cell);
+    qInfo("piece %d on screen: %.1f from its drawing in this language, %.1f from the other's", piece, own, other);
+    return own < 4 && own < other;
+}
+
 // Where the text of a label or a captioned button lies, in the window's coordinates.
 QRect textBox(const QWidget *widget, const QString &text, Qt::Alignment alignment, const QRect &room)
 {
@@ -130,6 +164,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(1500);
         keepScreen(&window, "portal");
+        // The words drawn in the tabs' pictures are in the same language as the texts.
+        QVERIFY(showsWordsOfThisLanguage(w.npc[8], 8, QRect(0, 0, 120, 32)));
+        QVERIFY(showsWordsOfThisLanguage(w.npc[11], 10, QRect(0, 0, 57, 20)));
         QCOMPARE(w.qk->text(), expected("∴ 清空任务", "∴ Clear tasks"));
         QCOMPARE(w.denglu[0]->text(), expected("登陆", "Log in"));
         QCOMPARE(w.npc[4]->toolTip(), expected("置顶", "Keep on top"));

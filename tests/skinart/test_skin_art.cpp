@@ -57,6 +57,8 @@ private slots:
     void outOfRangeNumbersGiveNoSize();
     void everyPictureHasADoubleDrawing_data();
     void everyPictureHasADoubleDrawing();
+    void picturesWithWordsHaveAnEnglishDrawing_data();
+    void picturesWithWordsHaveAnEnglishDrawing();
 };
 
 void TestSkinArt::skinTable_data()
@@ -313,6 +315,16 @@ void TestSkinArt::everyPictureHasADoubleDrawing_data()
         QTest::newRow(qPrintable(SkinArt::buttonPath(slot))) << SkinArt::buttonPath(slot);
     for (int i = 0; i < SkinArt::PictureCount; ++i)
         QTest::newRow(qPrintable(SkinArt::picturePath(Picture(i)))) << SkinArt::picturePath(Picture(i));
+    // The English drawings of the pictures with words.
+    SkinArt::setEnglishWords(true);
+    for (int s = 0; s < SkinArt::SkinCount; ++s)
+        for (int n = 1; n <= SkinArt::PieceCount; ++n)
+            if (SkinArt::pieceHasWords(n))
+                QTest::newRow(qPrintable(SkinArt::piecePath(s, n))) << SkinArt::piecePath(s, n);
+    for (int i = 0; i < SkinArt::PictureCount; ++i)
+        if (SkinArt::pictureHasWords(Picture(i)))
+            QTest::newRow(qPrintable(SkinArt::picturePath(Picture(i)))) << SkinArt::picturePath(Picture(i));
+    SkinArt::setEnglishWords(false);
 }
 
 // The "@2x" drawing of a picture shows the same picture with twice the pixels each way, and
@@ -342,6 +354,49 @@ void TestSkinArt::everyPictureHasADoubleDrawing()
     QVERIFY2(perChannel < 12.0, qPrintable(QStringLiteral("mean difference %1").arg(perChannel)));
     if (softEdges)
         QVERIFY(doubled != plain.scaled(doubled.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+void TestSkinArt::picturesWithWordsHaveAnEnglishDrawing_data()
+{
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<bool>("hasWords");
+    for (int s = 0; s < SkinArt::SkinCount; ++s)
+        for (int n = 1; n <= SkinArt::PieceCount; ++n) {
+            const QString chinese = SkinArt::piecePath(s, n);
+            SkinArt::setEnglishWords(true);
+            const QString english = SkinArt::piecePath(s, n);
+            SkinArt::setEnglishWords(false);
+            QTest::newRow(qPrintable(chinese)) << chinese << english << SkinArt::pieceHasWords(n);
+        }
+    for (int i = 0; i < SkinArt::PictureCount; ++i) {
+        const QString chinese = SkinArt::picturePath(Picture(i));
+        SkinArt::setEnglishWords(true);
+        const QString english = SkinArt::picturePath(Picture(i));
+        SkinArt::setEnglishWords(false);
+        QTest::newRow(qPrintable(chinese)) << chinese << english << SkinArt::pictureHasWords(Picture(i));
+    }
+}
+
+// With English words, a picture with words is drawn apart, at the same size and with other
+// pixels (the words), and the rest of the skin stays the same pictures; back in Chinese, the
+// window's own drawings come back.
+void TestSkinArt::picturesWithWordsHaveAnEnglishDrawing()
+{
+    QFETCH(QString, chinese);
+    QFETCH(QString, english);
+    QFETCH(bool, hasWords);
+    QVERIFY(chinese.startsWith(QStringLiteral(":/skins/")) && !chinese.startsWith(QStringLiteral(":/skins/en/")));
+    if (!hasWords) {
+        QCOMPARE(english, chinese);
+        return;
+    }
+    QCOMPARE(english, QString(chinese).replace(QStringLiteral(":/skins/"), QStringLiteral(":/skins/en/")));
+    const QImage chineseImage = load(chinese);
+    const QImage englishImage = load(english);
+    QVERIFY2(!englishImage.isNull(), qPrintable(english));
+    QCOMPARE(englishImage.size(), chineseImage.size());
+    QVERIFY(englishImage != chineseImage);
 }
 
 QTEST_GUILESS_MAIN(TestSkinArt)
