@@ -365,10 +365,15 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
 {
     // The player's read rate: how fast the position it waits at moved since it last waited.
     const qint64 now = m_clock.elapsed();
-    if (entry->readClockMs >= 0 && offset > entry->readOffset && now > entry->readClockMs
-        && offset - entry->readOffset <= qint64(2 * HurrySeconds * std::max(StartRate, entry->readRate))) {
+    const bool onward = offset >= entry->readOffset
+        && offset - entry->readOffset <= qint64(2 * HurrySeconds * std::max(StartRate, entry->readRate));
+    if (entry->readClockMs >= 0 && onward && offset > entry->readOffset && now > entry->readClockMs) {
         const double sample = double(offset - entry->readOffset) * 1000.0 / double(now - entry->readClockMs);
         entry->readRate = entry->readRate > 0 ? 0.7 * entry->readRate + 0.3 * sample : sample;
+    } else if (entry->readClockMs >= 0 && !onward) {
+        // A seek: the rate read before it (the player filling its cache) would spread the
+        // hurry over far more than the first seconds there, so it is measured again.
+        entry->readRate = 0;
     }
     entry->readOffset = offset;
     entry->readClockMs = now;
