@@ -119,12 +119,17 @@ void HistoryCommands::ddd_Click()
     forwardMenuLink(QStringLiteral("delk://"));
 }
 
-bool HistoryCommands::askToDelete(const QString &folder, const QStringList &names)
+QString HistoryCommands::DeleteFilesQuestion(const QString &folder, const QStringList &names)
 {
     QString text = tr("确定要删除 [%1] 下面的这些文件吗？").arg(folder) + CrLf + CrLf;
     for (const QString &name : names)
         text += name + CrLf;
-    return m_dialogs.askYesNo(tr("提示："), text);
+    return text;
+}
+
+bool HistoryCommands::askToDelete(const QString &folder, const QStringList &names)
+{
+    return m_dialogs.askYesNo(tr("提示："), DeleteFilesQuestion(folder, names));
 }
 
 void HistoryCommands::dropFromTerminal(const QString &folder, const QStringList &names)

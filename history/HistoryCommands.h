@@ -47,6 +47,9 @@ public:
     // "删除已下载文件": deletes the entry's downloaded files after a question per folder, then the entry.
     void eee_Click();
 
+    // The question asked before downloaded files are deleted: the folder, then the files' names.
+    static QString DeleteFilesQuestion(const QString &folder, const QStringList &names);
+
 
 private:
     bool localListInView() const;

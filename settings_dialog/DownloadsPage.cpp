@@ -1,6 +1,8 @@
 #include "settings_dialog/DownloadsPage.h"
 
 #include "core/settings/DownloadOptions.h"
+#include "core/terminal/TerminalProtocol.h"
+#include "history/HistoryCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/PlayerControl.h"
 
@@ -22,8 +24,6 @@ namespace {
 
 // config.ini keeps at most this many characters of a value.
 constexpr int LongestFolder = 254;
-// The highest limit the terminal takes, KB/s.
-constexpr int HighestLimit = 1024 * 1024;
 
 enum Column { NameColumn, ProgressColumn, PeersColumn, DownColumn, UpColumn, RemoveColumn, ColumnCount };
 
@@ -31,7 +31,7 @@ QSpinBox *limitBox(const QString &name, QWidget *parent)
 {
     auto *box = new QSpinBox(parent);
     box->setObjectName(name);
-    box->setRange(0, HighestLimit);
+    box->setRange(0, TerminalProtocol::MaxRateKB);
     box->setSingleStep(50);
     box->setSuffix(QStringLiteral(" KB/s"));
     box->setSpecialValueText(QCoreApplication::translate("DownloadsPage", "不限制"));
@@ -226,9 +226,9 @@ void DownloadsPage::removeRow(int row)
         return;
     const TerminalFile file = m_shown.at(row);
     const QFileInfo info(file.path);
-    // Asked as the history list's "删除已下载文件" asks: the folder, then the file.
-    const QString question = tr("确定要删除 [%1] 下面的这些文件吗？").arg(QDir::toNativeSeparators(info.absolutePath() + u'/'))
-        + QStringLiteral("\r\n\r\n") + info.fileName() + QStringLiteral("\r\n");
+    // Asked as the history list's "删除已下载文件" asks.
+    const QString question = HistoryCommands::DeleteFilesQuestion(
+        QDir::toNativeSeparators(info.absolutePath() + u'/'), {info.fileName()});
     if (!m_dialogs.askYesNo(tr("提示："), question))
         return;
     if (!m_terminal.remove(file.address, true))

@@ -125,7 +125,7 @@ QJsonObject ControlServer::configure(const QJsonObject &request)
         if (value.isUndefined())
             return current;
         const double kb = value.toDouble(-1);
-        *ok = *ok && value.isDouble() && kb >= 0 && kb <= MaxRateKB && kb == std::floor(kb);
+        *ok = *ok && value.isDouble() && kb >= 0 && kb <= TerminalProtocol::MaxRateKB && kb == std::floor(kb);
         return int(kb);
     };
     const EngineSettings now = m_engine->liveSettings();
@@ -133,7 +133,7 @@ QJsonObject ControlServer::configure(const QJsonObject &request)
     const int downloadKB = limit("maxDownload", now.maxDownloadKB, &ok);
     const int uploadKB = limit("maxUpload", now.maxUploadKB, &ok);
     if (!ok)
-        return refusal(QStringLiteral("maxDownload and maxUpload are whole KB/s from 0 (no limit) to %1").arg(MaxRateKB));
+        return refusal(QStringLiteral("maxDownload and maxUpload are whole KB/s from 0 (no limit) to %1").arg(TerminalProtocol::MaxRateKB));
     const QJsonValue seed = request.value("seed");
     if (!seed.isUndefined() && !seed.isBool())
         return refusal(QStringLiteral("seed must be true or false"));

@@ -23,8 +23,6 @@ public:
     static constexpr int IdleTimeoutMs = 5000;
     // The most media the terminal holds unless told otherwise; an add past it is refused with the reason.
     static constexpr int DefaultMaxMedia = 1000;
-    // The highest rate limit "configure" takes, KB/s (about 1 GB/s).
-    static constexpr int MaxRateKB = 1024 * 1024;
 
     // `streams` null: a seeding terminal, which takes no media to stream.
     ControlServer(TorrentEngine *engine, StreamServer *streams, int maxMedia = DefaultMaxMedia, QObject *parent = nullptr);

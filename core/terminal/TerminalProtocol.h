@@ -13,6 +13,9 @@ inline const QString ProgramName = QStringLiteral("zorbidud-terminal");
 // Longest message body either side accepts.
 constexpr int MaxFrameBytes = 64 * 1024;
 
+// The highest rate limit "configure" takes, KB/s (about 1 GB/s): the downloads page offers no more.
+constexpr int MaxRateKB = 1024 * 1024;
+
 // Where the terminal of this user listens when no other path is given.
 QString defaultSocketPath();
 

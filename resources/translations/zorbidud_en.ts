@@ -267,10 +267,6 @@
         <translation>The P2P terminal is not running or does not answer.</translation>
     </message>
     <message>
-        <source>确定要删除 [%1] 下面的这些文件吗？</source>
-        <translation>Delete these files in [%1]?</translation>
-    </message>
-    <message>
         <source>提示：</source>
         <translation>Note:</translation>
     </message>
