@@ -78,12 +78,12 @@ double distanceOnScreen(const QWidget *widget, const QString &path, const QRect 
     return difference / (3.0 * drawn.width() * drawn.height());
 }
 
-// True when the display shows `cell` of skin 0's piece `piece` under `widget` in the drawing of
-// this run's language, and not in the other's.
-bool showsWordsOfThisLanguage(const QWidget *widget, int piece, const QRect &cell)
+// True when the display shows `cell` of piece `piece` of skin `skin` under `widget` in the
+// drawing of this run's language, and not in the other's.
+bool showsWordsOfThisLanguage(const QWidget *widget, int piece, const QRect &cell, int skin = 0)
 {
-    const QString chinese = QStringLiteral(":/skins/skin0/piece%1.png").arg(piece);
-    const QString english = QStringLiteral(":/skins/en/skin0/piece%1.png").arg(piece);
+    const QString chinese = QStringLiteral(":/skins/skin%1/piece%2.png").arg(skin).arg(piece);
+    const QString english = QStringLiteral(":/skins/en/skin%1/piece%2.png").arg(skin).arg(piece);
     const double own = distanceOnScreen(widget, English ? english : chinese, cell);
     const double other = distanceOnScreen(widget, English ? chinese : english, cell);
     qInfo("piece %d on screen: %.1f from its drawing in this language, %.1f from the other's", piece, own, other);
@@ -181,6 +181,7 @@ private slots:
         QCOMPARE(w.zhun->text(), expected("准备就绪", "Ready"));
         QTest::qWait(500);
         keepScreen(&window, "player");
+        QVERIFY(showsWordsOfThisLanguage(w.npc[9], 9, QRect(120, 0, 120, 32)));
         cut = cutTexts(&window);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 
@@ -212,6 +213,18 @@ private slots:
                                   : QStringList({"软件设置", "关于我们", "帮助提示", "升级检测", "退出软件"}));
         QProcess::execute("xdotool", {"key", "Escape"});
         QTRY_VERIFY(!menu->isVisible());
+
+        // Another skin, picked in the skin menu: its tabs carry the same language's words.
+        QMenu *skins = window.menus().pifu;
+        click(w.npc[3]);
+        QTRY_VERIFY(skins->isVisible());
+        const QPoint blue = skins->mapToGlobal(skins->actionGeometry(window.menus().blue).center());
+        QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(blue.x()), QString::number(blue.y()), "click", "1"});
+        QTRY_VERIFY(!skins->isVisible());
+        QTest::qWait(500);
+        keepScreen(&window, "skin1");
+        QVERIFY(showsWordsOfThisLanguage(w.npc[9], 9, QRect(120, 0, 120, 32), 1));
+        QVERIFY(showsWordsOfThisLanguage(w.npc[12], 10, QRect(114, 0, 57, 20), 1));
     }
 
     // The windows the main window opens: the login window on both its panels, the help tips
