@@ -47,6 +47,9 @@ lt::settings_pack SessionSettings(const EngineSettings &settings)
     // waiting for a choking round (up to 15 s) to be sent anything: every peer is unchoked,
     // the upload cap is shared among them.
     pack.set_int(lt::settings_pack::allowed_fast_set_size, 0);
+    // Nor are a newcomer's first pieces picked at random (libtorrent's way to have something
+    // to trade soon): in the terminal's log they came before the pieces the player waited for.
+    pack.set_int(lt::settings_pack::initial_picker_threshold, 0);
     // Connections it opens are TCP: uTP yields to any other traffic as soon as delays grow,
     // which a stream cannot afford (the four-viewer swarm test took 10-44 s over uTP against
     // 5-25 s over TCP). Peers that open uTP connections to it are still taken.

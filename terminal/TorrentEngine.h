@@ -107,11 +107,17 @@ private:
     MediaEntry *addMedia(const QvodAddress &address, bool play, lt::add_torrent_params params);
     // Asks the session for the resume data of the media whose state changed since last time.
     void saveChangedMedia();
-    // Starts again with fresh peers each media that got no piece for a while.
+    // Starts again with fresh peers each media that got no piece for a while, and keeps the
+    // short tick while some media has peers or pieces to fetch.
     void restartStuckMedia();
+    // The session's tick: short while a capped terminal has peers or fetches, so its messages flow.
+    int tickMs() const;
+    void setBusy(bool busy);
     void readAlerts();
     void handleAlerts(const std::vector<lt::alert *> &alerts);
     void checkMetadata(MediaEntry *entry);
+    // Lets a checked media fetch pieces, those the player reads next first.
+    void startFetching(MediaEntry *entry);
     // Adds what the seeders sent since the last look to the media's count.
     qint64 countSeederBytes(MediaEntry *entry) const;
     void fail(MediaEntry *entry, const QString &reason);
@@ -125,6 +131,7 @@ private:
     ResumeStore m_resume;
     QTimer m_saveTimer;
     QTimer m_peerWatch;
+    bool m_busy = false;     // some media has peers or pieces to fetch
     QElapsedTimer m_clock;
     QHash<QByteArray, MediaEntry *> m_entries;
 };

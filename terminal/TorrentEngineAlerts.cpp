@@ -39,12 +39,26 @@ void TorrentEngine::checkMetadata(MediaEntry *entry)
     entry->metadataChecked = true;
     qInfo().noquote() << entry->address.infoHash << "description checked:" << info->num_pieces() << "pieces of"
                       << info->piece_length() << "bytes";
-    // The first pieces a player reads are asked for before any other.
-    if (entry->play)
-        hurry(entry, entry->readOffset);
-    entry->handle.unset_flags(lt::torrent_flags::upload_mode);
     entry->handle.save_resume_data(lt::torrent_handle::save_info_dict);
     applySeeding(entry);
+    const auto state = entry->handle.status({}).state;
+    if (state != lt::torrent_status::checking_files && state != lt::torrent_status::checking_resume_data)
+        startFetching(entry);
+}
+
+void TorrentEngine::startFetching(MediaEntry *entry)
+{
+    if (!entry->metadataChecked || !entry->failure.isEmpty())
+        return;
+    // The first pieces a player reads are asked for before any other. This waits until the
+    // session has checked the file on disk: priorities given before that did not hold, and the
+    // first second of a start went to pieces from anywhere in the media (the terminal's log of
+    // finished pieces showed it).
+    if (entry->play) {
+        entry->hurriedFirst = entry->hurriedLast = -1;
+        hurry(entry, entry->readOffset);
+    }
+    entry->handle.unset_flags(lt::torrent_flags::upload_mode);
 }
 
 void TorrentEngine::readAlerts()
@@ -60,6 +74,9 @@ void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
 {
     QSet<QByteArray> changed;
     for (lt::alert *a : alerts) {
+        // A peer's handshake is paced by the session's tick: it gets the short one at once.
+        if (lt::alert_cast<lt::peer_connect_alert>(a))
+            setBusy(true);
         auto *torrentAlert = dynamic_cast<lt::torrent_alert *>(a);
         MediaEntry *entry = torrentAlert ? entryOf(torrentAlert->handle) : nullptr;
         if (!entry)
@@ -72,6 +89,8 @@ void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
         } else if (lt::alert_cast<lt::add_torrent_alert>(a)) {
             checkMetadata(entry);
             changed.insert(entry->address.infoHash);
+        } else if (lt::alert_cast<lt::torrent_checked_alert>(a)) {
+            startFetching(entry);
         } else if (lt::alert_cast<lt::torrent_finished_alert>(a) || lt::alert_cast<lt::state_changed_alert>(a)) {
             applySeeding(entry);
         } else if (lt::alert_cast<lt::piece_finished_alert>(a)) {

@@ -101,6 +101,30 @@ private slots:
         QCOMPARE(files.at(0).toObject().value("progress").toInt(), 1000);
     }
 
+    // A player that starts reading gets its first seconds before the rest of the media: when
+    // its first 512 KiB are readable, little more than that has come (the pieces then in
+    // flight). It took 864 KiB when the start's priorities did not hold and the first bytes
+    // read at once made the whole media as urgent as the next piece.
+    void aStartFetchesWhatThePlayerReadsFirst()
+    {
+        const QString clip = QStringLiteral("t104e01.mp4");
+        constexpr int Size = 4 * 1024 * 1024;
+        SeededPortal portal({{clip, Size}});
+        QVERIFY(portal.waitForSeeder());
+        // Slow enough that the order of the pieces shows; the pieces in flight are about a second's.
+        TerminalProcess terminal(portal.trackerUrl(), {"--max-download", "128"});
+        QVERIFY(terminal.isReady());
+        const QJsonObject added = terminal.add(portal.address(clip));
+        QVERIFY(added.value("ok").toBool());
+        constexpr int First = 512 * 1024;
+        const RawReply start = RawGet(added.value("stream").toString(), "Range: bytes=0-" + QByteArray::number(First - 1) + "\r\n");
+        const double downloaded = terminal.status(portal.address(clip)).value("downloaded").toDouble();
+        QCOMPARE(start.status, 206);
+        QVERIFY(start.body == portal.bytes(clip).left(First));
+        qInfo() << "the first 512 KiB readable with" << downloaded / 1024 << "KiB in";
+        QVERIFY2(downloaded <= 1.5 * First, qPrintable(QStringLiteral("%1 KiB had come").arg(downloaded / 1024)));
+    }
+
     // Only this machine's names, the run's token and a known media reach the bytes.
     void streamRefusesStrangers()
     {
