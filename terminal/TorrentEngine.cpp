@@ -19,6 +19,8 @@ constexpr double HurrySeconds = 4;
 constexpr int HurryMinPieces = 2;
 // The read rate the deadlines are timed by until the player's own is known (2 Mbit/s media).
 constexpr double StartRate = 256 * 1024;
+// The seconds of media a player waits for before it plays.
+constexpr double StartSeconds = 2;
 // The deadline of the piece a read waits for.
 constexpr int FirstDeadlineMs = 200;
 // How often the engine looks for media that get no pieces, and after how long it acts.
@@ -373,7 +375,10 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
         // A seek: the rate read before it (the player filling its cache) would spread the
         // hurry over far more than the first seconds there, so it is measured again.
         entry->readRate = 0;
+        entry->startOffset = offset;
     }
+    if (entry->readClockMs < 0)
+        entry->startOffset = offset;
     entry->readOffset = offset;
     entry->readClockMs = now;
     const auto info = entry->handle.torrent_file();
@@ -395,15 +400,24 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
             entry->handle.reset_piece_deadline(lt::piece_index_t(piece));
             entry->handle.piece_priority(lt::piece_index_t(piece), lt::default_priority);
         }
+    // Until the player has its first seconds after a start or a seek, the tiers are timed by
+    // the start rate: a player that reads what arrived in one burst makes its rate look many
+    // times the media's, and the whole media then shared the top priority with the very next
+    // piece. Later the read rate times them, and its bursts spread the top priority wide, so
+    // that viewers playing the same part of a media ask for different pieces and trade them
+    // (timed by the start rate throughout, 24 viewers 1 s apart asked the seed for the same
+    // pieces at once and stalled 650 s in all). Each piece of those first seconds has a
+    // deadline, so that libtorrent asks the fastest peers for its blocks.
+    const bool starting = isStarting(entry);
+    if (starting)
+        setBusy(true);
+    const double tierRate = starting ? StartRate : rate;
     for (int piece = first; piece <= last; ++piece) {
-        // The tiers are timed by the start rate, never by the read rate: a player that reads
-        // what arrived in one burst makes its rate look many times the media's, and the whole
-        // media then shared the top priority with the very next piece.
-        const double seconds = double(piece - first) * info->piece_length() / StartRate;
+        const double seconds = double(piece - first) * info->piece_length() / tierRate;
         entry->handle.piece_priority(lt::piece_index_t(piece), seconds < 1 ? lt::top_priority
                                                               : seconds < 2 ? lt::download_priority_t(6)
                                                                             : lt::download_priority_t(5));
-        if (piece < first + HurryMinPieces)
+        if (piece < first + HurryMinPieces || (starting && seconds < StartSeconds))
             entry->handle.set_piece_deadline(lt::piece_index_t(piece), FirstDeadlineMs + int(seconds * 1000));
     }
     entry->hurriedFirst = first;
@@ -415,11 +429,12 @@ int TorrentEngine::tickMs() const
     // Rate limits hand out their quota at every tick of the session, and each message of a
     // capped peer (handshake, metadata, requests, every block) waits for one: a lone viewer's
     // description came 0.5 s after it connected with ticks of 100 ms, 0.17 s with ticks of 20.
-    // Ticks that fast cost an idle terminal 0.35 % of a core, so they last while it has peers
-    // or pieces to fetch.
+    // The portal's seeder serves every start. A viewer's terminal ticks that fast only while a
+    // media starts: the ticks cost an idle terminal 0.35 % of a core, and a swarm of 8 viewers
+    // stalled longer with them throughout (about 50 s in all against 37 s).
     if (m_settings.maxDownloadKB <= 0 && m_settings.maxUploadKB <= 0)
         return 500;
-    return m_busy ? 20 : 100;
+    return m_busy || m_settings.seeder ? 20 : 100;
 }
 
 void TorrentEngine::setBusy(bool busy)
@@ -430,6 +445,11 @@ void TorrentEngine::setBusy(bool busy)
     lt::settings_pack pack;
     pack.set_int(lt::settings_pack::tick_interval, tickMs());
     m_session->apply_settings(std::move(pack));
+}
+
+bool TorrentEngine::isStarting(const MediaEntry *entry)
+{
+    return entry->readClockMs >= 0 && entry->readOffset - entry->startOffset < qint64(StartSeconds * StartRate);
 }
 
 void TorrentEngine::restartStuckMedia()
@@ -444,7 +464,7 @@ void TorrentEngine::restartStuckMedia()
             continue;
         }
         const lt::torrent_status status = entry->handle.status({});
-        busy = busy || status.num_peers > 0 || !nothingToFetch(status);
+        busy = busy || (entry->play && isStarting(entry) && !nothingToFetch(status));
         if (nothingToFetch(status) || status.total_wanted_done != entry->doneBefore) {
             entry->doneBefore = status.total_wanted_done;
             entry->stuckSinceMs = now;

@@ -42,6 +42,7 @@ struct MediaEntry {
     int hurriedLast = -1;
     qint64 readOffset = 0;   // where a read last waited, and when (engine clock, ms; -1 never)
     qint64 readClockMs = -1;
+    qint64 startOffset = 0;  // where the player started or last sought
     qint64 doneBefore = -1;  // bytes it had at the last look, and since when (engine clock, ms)
     qint64 stuckSinceMs = 0;
     double readRate = 0;     // how fast the player's read position moves, bytes/s (0: not known yet)
@@ -108,11 +109,13 @@ private:
     // Asks the session for the resume data of the media whose state changed since last time.
     void saveChangedMedia();
     // Starts again with fresh peers each media that got no piece for a while, and keeps the
-    // short tick while some media has peers or pieces to fetch.
+    // short tick while some media waits for its description or its player's first seconds.
     void restartStuckMedia();
-    // The session's tick: short while a capped terminal has peers or fetches, so its messages flow.
+    // The session's tick: short while a capped terminal starts a media, so its messages flow.
     int tickMs() const;
     void setBusy(bool busy);
+    // True until the player has its first seconds after a start or a seek.
+    static bool isStarting(const MediaEntry *entry);
     void readAlerts();
     void handleAlerts(const std::vector<lt::alert *> &alerts);
     void checkMetadata(MediaEntry *entry);
@@ -131,7 +134,7 @@ private:
     ResumeStore m_resume;
     QTimer m_saveTimer;
     QTimer m_peerWatch;
-    bool m_busy = false;     // some media has peers or pieces to fetch
+    bool m_busy = false;     // some media is starting
     QElapsedTimer m_clock;
     QHash<QByteArray, MediaEntry *> m_entries;
 };

@@ -74,9 +74,6 @@ void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
 {
     QSet<QByteArray> changed;
     for (lt::alert *a : alerts) {
-        // A peer's handshake is paced by the session's tick: it gets the short one at once.
-        if (lt::alert_cast<lt::peer_connect_alert>(a))
-            setBusy(true);
         auto *torrentAlert = dynamic_cast<lt::torrent_alert *>(a);
         MediaEntry *entry = torrentAlert ? entryOf(torrentAlert->handle) : nullptr;
         if (!entry)
