@@ -338,6 +338,11 @@ int main(int argc, char **argv)
     std::printf("\nworst stall %.1f s (all viewers %.1f s); worst click to 2 s of media %.2f s; the seed sent %.2f copies; "
                 "%d of %d viewers byte-identical (file and stream)\n",
                 worstStall, stallsInAll, worstFirst, copies, identical, settings.viewers);
+    if (identical < settings.viewers) {
+        // The files, the terminals' logs and their state stay for a look at what differed.
+        work.setAutoRemove(false);
+        std::printf("kept for a look: %s\n", qPrintable(work.path()));
+    }
     std::fflush(stdout);
 
     // A lone viewer of a media nobody else has, from the capped seed alone.
