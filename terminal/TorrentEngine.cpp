@@ -408,10 +408,12 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
     // (timed by the start rate throughout, 24 viewers 1 s apart asked the seed for the same
     // pieces at once and stalled 650 s in all). Each piece of those first seconds has a
     // deadline, so that libtorrent asks the fastest peers for its blocks.
+    // A media whose peers are all seeds has nobody to trade with: its pieces come nearest
+    // first throughout (timed by the read rate, a lone viewer stalled 0-3.7 s in a 16 s media).
     const bool starting = isStarting(entry);
     if (starting)
         setBusy(true);
-    const double tierRate = starting ? StartRate : rate;
+    const double tierRate = starting || !entry->tradingPeers ? StartRate : rate;
     for (int piece = first; piece <= last; ++piece) {
         const double seconds = double(piece - first) * info->piece_length() / tierRate;
         entry->handle.piece_priority(lt::piece_index_t(piece), seconds < 1 ? lt::top_priority
@@ -465,6 +467,7 @@ void TorrentEngine::restartStuckMedia()
         }
         const lt::torrent_status status = entry->handle.status({});
         busy = busy || (entry->play && isStarting(entry) && !nothingToFetch(status));
+        entry->tradingPeers = status.num_peers > status.num_seeds;
         if (nothingToFetch(status) || status.total_wanted_done != entry->doneBefore) {
             entry->doneBefore = status.total_wanted_done;
             entry->stuckSinceMs = now;

@@ -43,6 +43,7 @@ struct MediaEntry {
     qint64 readOffset = 0;   // where a read last waited, and when (engine clock, ms; -1 never)
     qint64 readClockMs = -1;
     qint64 startOffset = 0;  // where the player started or last sought
+    bool tradingPeers = false; // some of its peers are fetching it too (at the last look)
     qint64 doneBefore = -1;  // bytes it had at the last look, and since when (engine clock, ms)
     qint64 stuckSinceMs = 0;
     double readRate = 0;     // how fast the player's read position moves, bytes/s (0: not known yet)
