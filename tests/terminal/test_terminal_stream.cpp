@@ -209,13 +209,17 @@ private slots:
         });
         QVERIFY(neighbour > 0);
         QThread::msleep(500);
-        int served = 0;
+        QStringList unserved;
         for (int i = 0; i < 40; ++i) {
+            QElapsedTimer asked;
+            asked.start();
             const RawReply reply = RawGet(stream, "Range: bytes=-10\r\n");
-            served += reply.status == 206 && reply.body == portal.bytes(Clip).right(10);
+            if (reply.status != 206 || reply.body != portal.bytes(Clip).right(10))
+                unserved << QStringLiteral("request %1: status %2, %3 bytes after %4 ms")
+                                .arg(i).arg(reply.status).arg(reply.body.size()).arg(asked.elapsed());
             QThread::msleep(50);
         }
-        QCOMPARE(served, 40);
+        QVERIFY2(unserved.isEmpty(), qPrintable(unserved.join(QStringLiteral("; "))));
         int status = 0;
         QCOMPARE(::waitpid(neighbour, &status, WNOHANG), 0);   // it still holds its connections
     }
