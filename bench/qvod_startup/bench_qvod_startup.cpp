@@ -12,6 +12,7 @@
 #include "platform/WebView.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -114,12 +115,18 @@ int main(int argc, char **argv)
     qputenv("ZORBIDUD_MPV_AO", "null");
     PrepareEndToEndTest();
     QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption seedUpload("seed-upload", "Cap the portal's seeder at KB kilobytes per second (0: no cap).",
+                                        "KB", "0");
+    parser.addOption(seedUpload);
+    parser.addHelpOption();
+    parser.process(app);
     QTemporaryDir data;
     if (!makePortalData(data.path())) {
         std::fprintf(stderr, "could not make the clip and its torrent (ffmpeg, zorbidud-terminal)\n");
         return 1;
     }
-    PortalProcess portal({"--quiet"}, 0, data.path());
+    PortalProcess portal({"--quiet", "--seed-upload", parser.value(seedUpload)}, 0, data.path());
     if (!portal.isReady()) {
         std::fprintf(stderr, "the demo portal did not start\n");
         return 1;
@@ -130,9 +137,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the portal does not offer the clip as http and qvod:// episodes\n");
         return 1;
     }
-    std::printf("A %d s 1280x720 H.264/AAC clip (%.1f MB) from the demo portal on loopback; link action to "
-                "first frame, a fresh client each run, http and qvod:// taking turns (median of %d)\n",
-                ClipSeconds, QFileInfo(data.filePath("media/t101e01.mp4")).size() / 1e6, Runs);
+    std::printf("A %d s 1280x720 H.264/AAC clip (%.1f MB) from the demo portal on loopback (its seeder %s); link "
+                "action to first frame, a fresh client each run, http and qvod:// taking turns (median of %d)\n",
+                ClipSeconds, QFileInfo(data.filePath("media/t101e01.mp4")).size() / 1e6,
+                parser.value(seedUpload).toInt() > 0 ? qPrintable("capped at " + parser.value(seedUpload) + " KB/s") : "uncapped",
+                Runs);
     std::fflush(stdout);
     std::vector<double> httpMs, peerMs, terminalCpu;
     for (int i = 0; i < Runs; ++i) {
