@@ -29,9 +29,15 @@ QString StreamServer::urlFor(const QByteArray &infoHash) const
 
 void StreamServer::acceptConnections()
 {
+    // Only connections from before this batch make room: one of the batch may be the
+    // player's, its request not read yet (a neighbour's flood had it dropped at once). A batch
+    // holds at most Qt's queue of pending connections, so the pending ones stay bounded.
+    int older = int(m_pending.size());
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        if (m_pending.size() >= MaxPending)
+        if (m_pending.size() >= MaxPending && older > 0) {
             m_pending.takeFirst()->drop();
+            --older;
+        }
         auto *connection = new StreamConnection(socket, this);
         m_pending.append(connection);
         connect(connection, &QObject::destroyed, this, [this, connection] {
