@@ -406,8 +406,7 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
     // piece. Later the read rate times them, and its bursts spread the top priority wide, so
     // that viewers playing the same part of a media ask for different pieces and trade them
     // (timed by the start rate throughout, 24 viewers 1 s apart asked the seed for the same
-    // pieces at once and stalled 650 s in all). Each piece of those first seconds has a
-    // deadline, so that libtorrent asks the fastest peers for its blocks.
+    // pieces at once and stalled 650 s in all).
     // A media whose peers are all seeds has nobody to trade with: its pieces come nearest
     // first throughout (timed by the read rate, a lone viewer stalled 0-3.7 s in a 16 s media).
     const bool starting = isStarting(entry);
@@ -419,7 +418,7 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
         entry->handle.piece_priority(lt::piece_index_t(piece), seconds < 1 ? lt::top_priority
                                                               : seconds < 2 ? lt::download_priority_t(6)
                                                                             : lt::download_priority_t(5));
-        if (piece < first + HurryMinPieces || (starting && seconds < StartSeconds))
+        if (piece < first + HurryMinPieces)
             entry->handle.set_piece_deadline(lt::piece_index_t(piece), FirstDeadlineMs + int(seconds * 1000));
     }
     entry->hurriedFirst = first;
