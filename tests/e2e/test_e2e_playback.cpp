@@ -62,7 +62,10 @@ private slots:
         QVERIFY(!w.bo_ad->isVisible());
         const int length = window.player()->duration();
         QVERIFY(length > 2);
-        QTRY_VERIFY_WITH_TIMEOUT(w.times->text().endsWith(" / " + QStringLiteral("00:%1").arg(length, 2, 10, QChar('0'))), 20000);
+        // The status tick shows the times; the position it read is the one the stop saves,
+        // so it must have seen the clip past its first second.
+        QTRY_VERIFY_WITH_TIMEOUT(w.times->text().endsWith(" / " + QStringLiteral("00:%1").arg(length, 2, 10, QChar('0')))
+                                     && !w.times->text().startsWith("00:00 "), 20000);
         QCOMPARE(w.huan->width(), w.gunt->width());   // a local file is all there
 
         window.transport().bo_but_Click(0);
