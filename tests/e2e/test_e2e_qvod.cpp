@@ -207,7 +207,10 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("正在连接 ("), diagnosis().constData(), 20000);
         QVERIFY(seeding(portal, true));
         slowSeed.reset();
-        QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), diagnosis().constData(), 30000);
+        // The portal's seeder waits for viewers to come to it: this one learns of it when it
+        // asks the tracker again, after 10 s without a piece (about 10 s here; under a loaded
+        // machine a later round of that watch may be the one that finds it).
+        QTRY_VERIFY2_WITH_TIMEOUT(w.zhun->text().startsWith("播放中("), diagnosis().constData(), 60000);
         // One entry per title: the episode played replaces the one before.
         QCOMPARE(client.home.read("date.dat"), second.historyLine() + "\r\n");
         const PeerEpisode &playing = second;
