@@ -110,6 +110,7 @@ void PlayerRead::tick()
     } else if (m_received >= std::min<double>(length, m_playhead + ResumeSeconds * m_rate)) {
         m_playing = true;
         m_stallSeconds += now - m_stallStart;
+        m_stallList.append({m_stallStart, (m_offset + m_playhead) / m_rate, now - m_stallStart});
     }
     m_lastTick = now;
 }

@@ -25,6 +25,13 @@ public:
     double firstMediaSeconds() const { return m_firstMediaSeconds; } // click to 2 s of media in; -1 not yet
     double stallSeconds() const { return m_stallSeconds; }
     int stalls() const { return m_stalls; }
+    // Each stall: seconds since the click it began, media seconds played by then, and how long it lasted.
+    struct Stall {
+        double at;
+        double mediaSeconds;
+        double lasted;
+    };
+    const QList<Stall> &stallList() const { return m_stallList; }
     qint64 received() const { return m_received; }
     bool finished() const { return m_finished; }
     QString failure() const { return m_failure; }
@@ -57,6 +64,7 @@ private:
     double m_firstMediaSeconds = -1;
     double m_stallSeconds = 0;
     int m_stalls = 0;
+    QList<Stall> m_stallList;
     bool m_finished = false;
     QString m_failure;
     QCryptographicHash m_hash{QCryptographicHash::Sha1};

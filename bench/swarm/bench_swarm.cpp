@@ -46,6 +46,7 @@ struct Settings {
     double lossPercent = 0.5;
     bool badPeer = false;
     int pauseSeconds = 0;
+    bool stallList = false;
 };
 
 // A terminal program of the swarm: a viewer, the seed, or the peer that sends damaged data.
@@ -154,8 +155,9 @@ int main(int argc, char **argv)
     const QCommandLineOption delay("delay", "With --netns: delay of each member's packets in ms (default 30).", "MS", "30");
     const QCommandLineOption loss("loss", "With --netns: loss of each member's packets in % (default 0.5).", "P", "0.5");
     const QCommandLineOption badPeer("bad-peer", "One more seed that sends damaged data.");
+    const QCommandLineOption stallList("stall-list", "Print each viewer's stalls: when, where in the media, how long.");
     const QCommandLineOption pause("pause", "The lone viewer's pause in seconds (default 0: none).", "S", "0");
-    parser.addOptions({viewers, apart, sizeMiB, rateKB, seedKB, viewerKB, interval, netns, delay, loss, badPeer, pause});
+    parser.addOptions({viewers, apart, sizeMiB, rateKB, seedKB, viewerKB, interval, netns, delay, loss, badPeer, pause, stallList});
     parser.process(app);
     Settings settings;
     settings.viewers = std::max(1, parser.value(viewers).toInt());
@@ -170,6 +172,7 @@ int main(int argc, char **argv)
     settings.lossPercent = parser.value(loss).toDouble();
     settings.badPeer = parser.isSet(badPeer);
     settings.pauseSeconds = parser.value(pause).toInt();
+    settings.stallList = parser.isSet(stallList);
 
     // Ctrl-C ends the run in order, so that the namespaces are removed.
     if (::pipe(quitSignal) == 0) {
@@ -333,6 +336,15 @@ int main(int argc, char **argv)
                     (downloaded - fromSeeders) / 1048576, viewer->status.value("uploaded").toDouble() / 1048576,
                     viewer->status.value("hashFailures").toInt(), restartsIn(viewer->log), fileSame ? "same" : "NOT",
                     streamSame ? "same" : qPrintable("NOT " + read.failure()));
+    }
+    if (settings.stallList) {
+        std::printf("\nstalls (seconds since the viewer's click @ media seconds played: seconds stalled)\n");
+        for (Member *viewer : viewersList) {
+            std::printf("%-10s", qPrintable(viewer->name));
+            for (const PlayerRead::Stall &stall : viewer->reader->stallList())
+                std::printf(" %.1f@%.1f:%.1f", stall.at, stall.mediaSeconds, stall.lasted);
+            std::printf("\n");
+        }
     }
     const double copies = seedStatus.value("uploaded").toDouble() / settings.size;
     std::printf("\nworst stall %.1f s (all viewers %.1f s); worst click to 2 s of media %.2f s; the seed sent %.2f copies; "
