@@ -71,16 +71,20 @@ lt::settings_pack SessionSettings(const EngineSettings &settings)
     // tracker). A seeder's own connections come from passing ports of its address, where a
     // viewer may have banned a peer that sent it wrong data before: a good seeder taken for
     // it was banned in turn, and a swarm whose only good seeder was banned never finished.
-    // A seeder sends to a few viewers at a time, those with the fewest pieces first (newcomers):
-    // with its capped upload shared among every viewer, viewers playing the same part of a
-    // media all got the same pieces from it at once (24 viewers 1 s apart: 7.3 copies of the
-    // media from the seed, new pieces reaching the swarm at about 70 KB/s, 147-172 s of stall
-    // each); with 4 slots the seed sent 1.9 copies and they stalled 0-22 s. The viewers pass
-    // the pieces on among themselves, where every peer stays unchoked.
+    // A seeder sends to a few viewers at a time, in turns (libtorrent's round-robin seeding
+    // choker), and steers its turns to the viewers that need a piece no other peer holds
+    // (SeedFocus); the others take what they lack from the viewers ahead of them. With its
+    // capped upload shared among every viewer, viewers playing the same part of a media all
+    // got the same pieces from it at once (24 viewers 1 s apart: 7.3 copies of the media from
+    // the seed). Turns given to the viewers with the fewest pieces (the "anti-leech" choker:
+    // newcomers, which other viewers could feed) left the viewers ahead waiting for new pieces
+    // (8 viewers 3 s apart: 32-52 s of stall in all); in turns alone, 24 viewers stalled
+    // 549-568 s in all and the seed sent 2.5-2.6 copies; in turns steered to the viewers that
+    // need them, 8 viewers stalled 1.0-15.6 s in all and 24 viewers 168-338 s, 1.9-2.1 copies.
     if (settings.seeder) {
         pack.set_bool(lt::settings_pack::seeding_outgoing_connections, false);
         pack.set_int(lt::settings_pack::unchoke_slots_limit, SeederUploadSlots);
-        pack.set_int(lt::settings_pack::seed_choking_algorithm, lt::settings_pack::anti_leech);
+        pack.set_int(lt::settings_pack::seed_choking_algorithm, lt::settings_pack::round_robin);
     }
     return pack;
 }

@@ -1,4 +1,5 @@
 #include "terminal/TorrentEngine.h"
+#include "terminal/SeedFocus.h"
 
 #include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/alert_types.hpp>
@@ -19,6 +20,8 @@ constexpr double HurrySeconds = 4;
 constexpr int HurryMinPieces = 2;
 // The read rate the deadlines are timed by until the player's own is known (2 Mbit/s media).
 constexpr double StartRate = 256 * 1024;
+// The rate that times the hurried pieces of a viewer behind the others (see hurry).
+constexpr double BehindRate = 2 * StartRate;
 // The seconds of media a player waits for before it plays.
 constexpr double StartSeconds = 2;
 // The deadline of the piece a read waits for.
@@ -70,7 +73,10 @@ bool TorrentEngine::start(QString *error)
         *error = QStringLiteral("download folder cannot be written: ") + m_settings.downloadDir;
         return false;
     }
-    m_session = std::make_unique<lt::session>(lt::session_params(SessionSettings(m_settings)));
+    lt::session_params params(SessionSettings(m_settings));
+    if (m_settings.seeder)
+        params.extensions.push_back(MakeSeedFocus());
+    m_session = std::make_unique<lt::session>(std::move(params));
     setRateLimits(m_settings.maxDownloadKB, m_settings.maxUploadKB);
     m_session->set_alert_notify([this] {
         QMetaObject::invokeMethod(this, &TorrentEngine::readAlerts, Qt::QueuedConnection);
@@ -391,15 +397,6 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
     // next second at the top priority (the first of them with deadlines, so the fastest peers
     // send them), those of the seconds after at lower ones; every other piece is left to the
     // ordinary rarest-first picking, so that viewers hold different pieces to trade.
-    const double rate = std::max(StartRate, entry->readRate);
-    const int count = std::max<int>(HurryMinPieces, int(HurrySeconds * rate / info->piece_length()));
-    const int last = std::min(info->num_pieces() - 1, first + count - 1);
-    // The pieces hurried for an earlier read position (before a seek) go back to normal.
-    for (int piece = entry->hurriedFirst; piece >= 0 && piece <= entry->hurriedLast; ++piece)
-        if (piece < first || piece > last) {
-            entry->handle.reset_piece_deadline(lt::piece_index_t(piece));
-            entry->handle.piece_priority(lt::piece_index_t(piece), lt::default_priority);
-        }
     // Until the player has its first seconds after a start or a seek, the tiers are timed by
     // the start rate: a player that reads what arrived in one burst makes its rate look many
     // times the media's, and the whole media then shared the top priority with the very next
@@ -409,10 +406,24 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
     // pieces at once and stalled 650 s in all).
     // A media whose peers are all seeds has nobody to trade with: its pieces come nearest
     // first throughout (timed by the read rate, a lone viewer stalled 0-3.7 s in a 16 s media).
+    // Nor does a viewer behind the others, whose next seconds other viewers already hold:
+    // spread over the whole media (its read rate was 10-80 MiB/s), the piece it waited for
+    // came from one peer among its far pieces, one a second; the latest of 8 viewers stalled
+    // 9-12 s in all. Its next 8 s at the start rate come in tiers of that rate.
     const bool starting = isStarting(entry);
+    const bool behind = entry->tradingPeers && heldByOtherViewers(entry, *info, first);
+    const double rate = behind ? BehindRate : std::max(StartRate, entry->readRate);
+    const int count = std::max<int>(HurryMinPieces, int(HurrySeconds * rate / info->piece_length()));
+    const int last = std::min(info->num_pieces() - 1, first + count - 1);
+    // The pieces hurried for an earlier read position (before a seek) go back to normal.
+    for (int piece = entry->hurriedFirst; piece >= 0 && piece <= entry->hurriedLast; ++piece)
+        if (piece < first || piece > last) {
+            entry->handle.reset_piece_deadline(lt::piece_index_t(piece));
+            entry->handle.piece_priority(lt::piece_index_t(piece), lt::default_priority);
+        }
     if (starting)
         setBusy(true);
-    const double tierRate = starting || !entry->tradingPeers ? StartRate : rate;
+    const double tierRate = starting || behind || !entry->tradingPeers ? StartRate : rate;
     for (int piece = first; piece <= last; ++piece) {
         const double seconds = double(piece - first) * info->piece_length() / tierRate;
         entry->handle.piece_priority(lt::piece_index_t(piece), seconds < 1 ? lt::top_priority
@@ -448,6 +459,22 @@ void TorrentEngine::setBusy(bool busy)
     m_session->apply_settings(std::move(pack));
 }
 
+bool TorrentEngine::heldByOtherViewers(const MediaEntry *entry, const lt::torrent_info &info, int first)
+{
+    std::vector<int> availability;
+    entry->handle.piece_availability(availability);
+    const lt::torrent_status status = entry->handle.status(lt::torrent_handle::query_pieces);
+    const int last = std::min<int>(int(availability.size()) - 1,
+                                   first + int(StartSeconds * StartRate / info.piece_length()) - 1);
+    if (last >= status.pieces.size())
+        return false;
+    // Every seed holds every piece: a piece held by more peers than there are seeds is held by a viewer.
+    for (int piece = std::max(0, first); piece <= last; ++piece)
+        if (!status.pieces.get_bit(lt::piece_index_t(piece)) && availability[size_t(piece)] <= entry->seedPeers)
+            return false;
+    return true;
+}
+
 bool TorrentEngine::isStarting(const MediaEntry *entry)
 {
     return entry->readClockMs >= 0 && entry->readOffset - entry->startOffset < qint64(StartSeconds * StartRate);
@@ -467,6 +494,7 @@ void TorrentEngine::restartStuckMedia()
         const lt::torrent_status status = entry->handle.status({});
         busy = busy || (entry->play && isStarting(entry) && !nothingToFetch(status));
         entry->tradingPeers = status.num_peers > status.num_seeds;
+        entry->seedPeers = status.num_seeds;
         if (nothingToFetch(status) || status.total_wanted_done != entry->doneBefore) {
             entry->doneBefore = status.total_wanted_done;
             entry->stuckSinceMs = now;

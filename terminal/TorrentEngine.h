@@ -44,6 +44,7 @@ struct MediaEntry {
     qint64 readClockMs = -1;
     qint64 startOffset = 0;  // where the player started or last sought
     bool tradingPeers = false; // some of its peers are fetching it too (at the last look)
+    int seedPeers = 0;       // how many of its peers hold it all (at the last look)
     qint64 doneBefore = -1;  // bytes it had at the last look, and since when (engine clock, ms)
     qint64 stuckSinceMs = 0;
     double readRate = 0;     // how fast the player's read position moves, bytes/s (0: not known yet)
@@ -117,6 +118,9 @@ private:
     void setBusy(bool busy);
     // True until the player has its first seconds after a start or a seek.
     static bool isStarting(const MediaEntry *entry);
+    // Whether every piece of the next seconds from `first` that it lacks is held by a peer
+    // that is not a seed (a viewer that got there first).
+    static bool heldByOtherViewers(const MediaEntry *entry, const lt::torrent_info &info, int first);
     void readAlerts();
     void handleAlerts(const std::vector<lt::alert *> &alerts);
     void checkMetadata(MediaEntry *entry);
