@@ -35,12 +35,12 @@ public:
         m_watched.erase(std::remove_if(m_watched.begin(), m_watched.end(),
                                        [](const Watched &w) { return !w.peer.native_handle() || w.peer.is_disconnecting(); }),
                         m_watched.end());
-        // Which pieces each peer holds, and how many peers hold each piece.
+        // Which pieces each viewer holds, and how many viewers hold each piece.
         std::vector<lt::typed_bitfield<lt::piece_index_t>> held(m_watched.size());
         std::vector<int> holders;
         for (size_t i = 0; i < m_watched.size(); ++i) {
             const lt::peer_connection_handle &peer = m_watched[i].peer;
-            if (!peer.has_metadata())
+            if (!peer.has_metadata() || peer.is_seed())
                 continue;
             lt::peer_info info;
             peer.get_peer_info(info);
@@ -51,7 +51,7 @@ public:
         }
         for (size_t i = 0; i < m_watched.size(); ++i) {
             Watched &watched = m_watched[i];
-            if (held[i].empty() || watched.peer.is_seed() || !watched.peer.is_peer_interested())
+            if (held[i].empty() || !watched.peer.is_peer_interested())
                 continue;
             const int pieces = held[i].count();
             watched.idleTicks = pieces == watched.piecesBefore ? watched.idleTicks + 1 : 0;
