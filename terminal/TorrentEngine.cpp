@@ -3,6 +3,8 @@
 
 #include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/alert_types.hpp>
+#include <libtorrent/extensions/ut_metadata.hpp>
+#include <libtorrent/extensions/ut_pex.hpp>
 #include <libtorrent/ip_filter.hpp>
 #include <libtorrent/peer_info.hpp>
 #include <libtorrent/torrent_info.hpp>
@@ -73,10 +75,18 @@ bool TorrentEngine::start(QString *error)
         *error = QStringLiteral("download folder cannot be written: ") + m_settings.downloadDir;
         return false;
     }
-    lt::session_params params(SessionSettings(m_settings));
+    // libtorrent's own plugins but its "smart ban": after a piece from a peer sending damaged
+    // data failed its check, it banned the portal's good seeder with it within a second, again
+    // after every restart, and a swarm whose other viewers had not yet got the same pieces
+    // never finished (four viewers and a peer that sends damaged data: 1 run in 8 stuck for a
+    // minute or more). Without it the engine bans the peer that sent a failing piece itself,
+    // once that peer has sent a few.
+    std::vector<std::shared_ptr<lt::plugin>> plugins;
     if (m_settings.seeder)
-        params.extensions.push_back(MakeSeedFocus());
-    m_session = std::make_unique<lt::session>(std::move(params));
+        plugins.push_back(MakeSeedFocus());
+    m_session = std::make_unique<lt::session>(lt::session_params(SessionSettings(m_settings), std::move(plugins)));
+    m_session->add_extension(&lt::create_ut_metadata_plugin);
+    m_session->add_extension(&lt::create_ut_pex_plugin);
     setRateLimits(m_settings.maxDownloadKB, m_settings.maxUploadKB);
     m_session->set_alert_notify([this] {
         QMetaObject::invokeMethod(this, &TorrentEngine::readAlerts, Qt::QueuedConnection);
