@@ -13,6 +13,7 @@ StreamServer::StreamServer(TorrentEngine *engine, QObject *parent) : QObject(par
                                          reinterpret_cast<quint32 *>(random.data() + random.size()));
     m_token = random.toHex();
     connect(&m_server, &QTcpServer::newConnection, this, &StreamServer::acceptConnections);
+    m_clock.start();
 }
 
 bool StreamServer::listen()
@@ -29,19 +30,27 @@ QString StreamServer::urlFor(const QByteArray &infoHash) const
 
 void StreamServer::acceptConnections()
 {
-    // Only connections from before this batch make room: one of the batch may be the
-    // player's, its request not read yet (a neighbour's flood had it dropped at once). A batch
-    // holds at most Qt's queue of pending connections, so the pending ones stay bounded.
-    int older = int(m_pending.size());
+    // A connection that has not sent its request makes room only once it had the time to:
+    // a new one may be the player's, its request not read yet (a neighbour's flood of
+    // reconnections had it dropped within a few milliseconds). While the flood is all new
+    // connections, past a larger bound the newest ones are closed, so they stay bounded.
+    const qint64 now = m_clock.elapsed();
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        if (m_pending.size() >= MaxPending && older > 0) {
-            m_pending.takeFirst()->drop();
-            --older;
+        if (m_pending.size() >= MaxPending && now - m_acceptedMs.value(m_pending.first()) >= RequestGraceMs) {
+            StreamConnection *oldest = m_pending.takeFirst();
+            m_acceptedMs.remove(oldest);
+            oldest->drop();
+        } else if (m_pending.size() >= MaxPendingInFlood) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
         }
         auto *connection = new StreamConnection(socket, this);
         m_pending.append(connection);
+        m_acceptedMs.insert(connection, now);
         connect(connection, &QObject::destroyed, this, [this, connection] {
             m_pending.removeOne(connection);
+            m_acceptedMs.remove(connection);
             m_streams.remove(connection);
         });
     }
@@ -50,6 +59,7 @@ void StreamServer::acceptConnections()
 bool StreamServer::admit(StreamConnection *connection)
 {
     m_pending.removeOne(connection);
+    m_acceptedMs.remove(connection);
     if (m_streams.size() >= MaxStreams)
         return false;
     m_streams.insert(connection);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -21,8 +23,12 @@ class StreamServer : public QObject
 public:
     // Most media streams served at once (requests that carry the token).
     static constexpr int MaxStreams = 32;
-    // Most connections still sending their request at once; past it the oldest one goes.
+    // Most connections still sending their request at once; past it the oldest one goes,
+    // once it had the time a player needs to send its request.
     static constexpr int MaxPending = 64;
+    static constexpr int RequestGraceMs = 500;
+    // Most such connections at all: past it, while none is old enough to go, a new one is closed.
+    static constexpr int MaxPendingInFlood = 4 * MaxPending;
 
     StreamServer(TorrentEngine *engine, QObject *parent = nullptr);
 
@@ -43,6 +49,8 @@ private:
     TorrentEngine *m_engine;
     QTcpServer m_server;
     QByteArray m_token;
-    QList<StreamConnection *> m_pending;
+    QList<StreamConnection *> m_pending;          // oldest first
+    QHash<StreamConnection *, qint64> m_acceptedMs; // on m_clock
+    QElapsedTimer m_clock;
     QSet<StreamConnection *> m_streams;
 };
