@@ -58,6 +58,11 @@ MediaEntry *StreamConnection::entry() const
     return m_server->engine()->find(m_infoHash);
 }
 
+int StreamConnection::waitingForRequestMs() const
+{
+    return m_timer.isActive() ? HeadTimeoutMs - m_timer.remainingTime() : 0;
+}
+
 void StreamConnection::drop()
 {
     m_socket->abort();

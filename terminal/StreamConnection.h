@@ -19,6 +19,8 @@ public:
 
     // Closes the connection at once (the server needs its place).
     void drop();
+    // How long it has been waiting for its whole request, in ms.
+    int waitingForRequestMs() const;
 
 private:
     void readHead();

@@ -13,7 +13,6 @@ StreamServer::StreamServer(TorrentEngine *engine, QObject *parent) : QObject(par
                                          reinterpret_cast<quint32 *>(random.data() + random.size()));
     m_token = random.toHex();
     connect(&m_server, &QTcpServer::newConnection, this, &StreamServer::acceptConnections);
-    m_clock.start();
 }
 
 bool StreamServer::listen()
@@ -34,12 +33,9 @@ void StreamServer::acceptConnections()
     // a new one may be the player's, its request not read yet (a neighbour's flood of
     // reconnections had it dropped within a few milliseconds). While the flood is all new
     // connections, past a larger bound the newest ones are closed, so they stay bounded.
-    const qint64 now = m_clock.elapsed();
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        if (m_pending.size() >= MaxPending && now - m_acceptedMs.value(m_pending.first()) >= RequestGraceMs) {
-            StreamConnection *oldest = m_pending.takeFirst();
-            m_acceptedMs.remove(oldest);
-            oldest->drop();
+        if (m_pending.size() >= MaxPending && m_pending.first()->waitingForRequestMs() >= RequestGraceMs) {
+            m_pending.takeFirst()->drop();
         } else if (m_pending.size() >= MaxPendingInFlood) {
             socket->abort();
             socket->deleteLater();
@@ -47,10 +43,8 @@ void StreamServer::acceptConnections()
         }
         auto *connection = new StreamConnection(socket, this);
         m_pending.append(connection);
-        m_acceptedMs.insert(connection, now);
         connect(connection, &QObject::destroyed, this, [this, connection] {
             m_pending.removeOne(connection);
-            m_acceptedMs.remove(connection);
             m_streams.remove(connection);
         });
     }
@@ -59,7 +53,6 @@ void StreamServer::acceptConnections()
 bool StreamServer::admit(StreamConnection *connection)
 {
     m_pending.removeOne(connection);
-    m_acceptedMs.remove(connection);
     if (m_streams.size() >= MaxStreams)
         return false;
     m_streams.insert(connection);

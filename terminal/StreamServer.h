@@ -1,7 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -49,8 +47,6 @@ private:
     TorrentEngine *m_engine;
     QTcpServer m_server;
     QByteArray m_token;
-    QList<StreamConnection *> m_pending;          // oldest first
-    QHash<StreamConnection *, qint64> m_acceptedMs; // on m_clock
-    QElapsedTimer m_clock;
+    QList<StreamConnection *> m_pending; // oldest first
     QSet<StreamConnection *> m_streams;
 };
