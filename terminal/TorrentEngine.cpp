@@ -78,7 +78,7 @@ bool TorrentEngine::start(QString *error)
     // libtorrent's own plugins but its "smart ban": after a piece from a peer sending damaged
     // data failed its check, it banned the portal's good seeder with it within a second, again
     // after every restart, and a swarm whose other viewers had not yet got the same pieces
-    // never finished (four viewers and a peer that sends damaged data: 1 run in 8 stuck for a
+    // never finished (four viewers and a peer that sends damaged data: 2 runs in 8 stuck for a
     // minute or more). Without it the engine bans the peer that sent a failing piece itself,
     // once that peer has sent a few.
     std::vector<std::shared_ptr<lt::plugin>> plugins;
