@@ -158,6 +158,7 @@ void StreamConnection::pump()
         m_socket->abort();
         return finish();
     }
+    const qint64 sentBefore = m_offset;
     while (m_offset <= m_last && m_socket->bytesToWrite() < SendBuffer) {
         const qint64 ready = engine->readableUntil(media, m_offset);
         if (ready <= m_offset) {
@@ -187,6 +188,8 @@ void StreamConnection::pump()
         m_socket->write(bytes);
         m_offset += bytes.size();
     }
+    if (m_offset > sentBefore)
+        engine->reading(media, m_offset);
     if (m_offset > m_last)
         m_socket->disconnectFromHost(); // after the last bytes went out
 }

@@ -43,6 +43,8 @@ struct MediaEntry {
     qint64 readOffset = 0;   // where a read last waited, and when (engine clock, ms; -1 never)
     qint64 readClockMs = -1;
     qint64 startOffset = 0;  // where the player started or last sought
+    qint64 lastReadMs = 0;   // when its player last read (engine clock, ms)
+    int windowEnd = -1;      // the last piece fetched while its player reads (-1: the whole media)
     bool tradingPeers = false; // some of its peers are fetching it too (at the last look)
     int seedPeers = 0;       // how many of its peers hold it all (at the last look)
     qint64 doneBefore = -1;  // bytes it had at the last look, and since when (engine clock, ms)
@@ -98,6 +100,8 @@ public:
     qint64 readableUntil(const MediaEntry *entry, qint64 offset) const;
     // A read waits at `offset`: the pieces from there on get deadlines, nearest first.
     void hurry(MediaEntry *entry, qint64 offset);
+    // The player read up to `offset`: the pieces fetched ahead of it move along.
+    void reading(MediaEntry *entry, qint64 offset);
 
     // Ends the session in order (resume data saved, tracker told, files closed).
     void stop();
@@ -110,9 +114,11 @@ private:
     MediaEntry *addMedia(const QvodAddress &address, bool play, lt::add_torrent_params params);
     // Asks the session for the resume data of the media whose state changed since last time.
     void saveChangedMedia();
-    // Starts again with fresh peers each media that got no piece for a while, and keeps the
-    // short tick while some media waits for its description or its player's first seconds.
-    void restartStuckMedia();
+    // Looks after each media every few seconds: starts it again with fresh peers when it got
+    // no piece for a while, fetches the rest once its player stopped reading, wakes a read
+    // that waits for bytes already there, and keeps the short tick while some media waits
+    // for its description or its player's first seconds.
+    void watchMedia();
     // The session's tick: short while a capped terminal starts a media, so its messages flow.
     int tickMs() const;
     void setBusy(bool busy);

@@ -74,6 +74,14 @@ void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
 {
     QSet<QByteArray> changed;
     for (lt::alert *a : alerts) {
+        if (auto *dropped = lt::alert_cast<lt::alerts_dropped_alert>(a)) {
+            // Alerts dropped while the queue was full may have told of pieces that came:
+            // every media's waiting reads look again.
+            qWarning().noquote() << "the engine dropped alerts:" << QString::fromStdString(dropped->message());
+            for (const MediaEntry *entry : std::as_const(m_entries))
+                changed.insert(entry->address.infoHash);
+            continue;
+        }
         auto *torrentAlert = dynamic_cast<lt::torrent_alert *>(a);
         MediaEntry *entry = torrentAlert ? entryOf(torrentAlert->handle) : nullptr;
         if (!entry)

@@ -3,6 +3,7 @@
 #include "TerminalKit.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QLocalSocket>
@@ -123,6 +124,63 @@ private slots:
         QVERIFY(start.body == portal.bytes(clip).left(First));
         qInfo() << "the first 512 KiB readable with" << downloaded / 1024 << "KiB in";
         QVERIFY2(downloaded <= 1.5 * First, qPrintable(QStringLiteral("%1 KiB had come").arg(downloaded / 1024)));
+    }
+
+    // A player that read the first MiB and stopped: its viewer fetches the next 30 s of media
+    // (7.5 MiB at 2 Mbit/s) and no more while the player may still read; the rest comes once
+    // nothing was read for 10 s, also when the terminal started again meanwhile.
+    void aViewerFetchesAheadOfItsPlayerThenTheRest_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("its player stops reading") << false;
+        QTest::newRow("the terminal starts again") << true;
+    }
+
+    void aViewerFetchesAheadOfItsPlayerThenTheRest()
+    {
+        QFETCH(bool, restart);
+        const QString clip = QStringLiteral("t105e01.mp4");
+        constexpr int Size = 24 * 1024 * 1024;
+        constexpr qint64 Window = 30 * 256 * 1024;
+        SeededPortal portal({{clip, Size}});
+        QVERIFY(portal.waitForSeeder());
+        const QString address = portal.address(clip);
+        TerminalProcess terminal(portal.trackerUrl());
+        QVERIFY(terminal.isReady());
+        const QJsonObject added = terminal.add(address);
+        QVERIFY(added.value("ok").toBool());
+        constexpr int Read = 1024 * 1024;
+        const RawReply start = RawGet(added.value("stream").toString(), "Range: bytes=0-" + QByteArray::number(Read - 1) + "\r\n");
+        QCOMPARE(start.status, 206);
+        QVERIFY(start.body == portal.bytes(clip).left(Read));
+
+        // The download stands still a little past the window, well before the media's end.
+        QElapsedTimer sinceRead;
+        sinceRead.start();
+        qint64 held = -1;
+        int steady = 0;
+        while (steady < 3 && sinceRead.elapsed() < 8000) { // the same for 1.5 s: nothing arrives any more
+            QThread::msleep(500);
+            const qint64 downloaded = qint64(terminal.status(address).value("downloaded").toDouble());
+            steady = downloaded == held ? steady + 1 : 0;
+            held = downloaded;
+        }
+        QCOMPARE(steady, 3);
+        QVERIFY2(held >= Window && held <= Read + Window + 1024 * 1024, qPrintable(QString::number(held)));
+        QCOMPARE(terminal.status(address).value("state").toString(), QStringLiteral("downloading"));
+
+        if (restart) {
+            QVERIFY(terminal.call({{"cmd", "quit"}}).value("ok").toBool());
+            QVERIFY(terminal.process().waitForFinished(10000));
+            QVERIFY(terminal.start());
+            sinceRead.restart();
+        }
+        QVERIFY(terminal.waitForState(address, "complete", 25000));
+        // Not before the player had read nothing for 10 s.
+        QVERIFY2(sinceRead.elapsed() >= 9000, qPrintable(QString::number(sinceRead.elapsed())));
+        QFile file(terminal.downloadDir() + '/' + clip);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == portal.bytes(clip));
     }
 
     // Only this machine's names, the run's token and a known media reach the bytes.
