@@ -392,16 +392,19 @@ void TorrentEngine::watchMedia()
             busy = true;
             continue;
         }
-        if (entry->waitingReads > 0 && readableUntil(entry, entry->readOffset) > entry->readOffset) {
-            // A read waits for bytes that are there: the alert of their piece did not wake it.
+        // A read that still waits for bytes that were there at the last look too was not woken
+        // by the alert of their piece (at a single look, the alert may be on its way).
+        const bool bytesThere = entry->waitingReads > 0 && readableUntil(entry, entry->readOffset) > entry->readOffset;
+        if (bytesThere && entry->waitSeenWithBytes == entry->readOffset) {
             qWarning().noquote() << entry->address.infoHash << "a read waited for bytes that were there: woken";
             emit mediaChanged(entry->address.infoHash);
         }
-        if (entry->windowEnd >= 0 && entry->waitingReads == 0 && now - entry->lastReadMs >= FetchIdleMs) {
+        entry->waitSeenWithBytes = bytesThere ? entry->readOffset : -1;
+        if (!entry->windowed.empty() && entry->waitingReads == 0 && now - entry->lastReadMs >= FetchIdleMs) {
             // Its player stopped reading (paused, or closed): the rest of the media comes now.
-            entry->handle.prioritize_pieces(std::vector<lt::download_priority_t>(
-                size_t(entry->handle.torrent_file()->num_pieces()), lt::default_priority));
-            entry->windowEnd = -1;
+            entry->handle.prioritize_pieces(
+                std::vector<lt::download_priority_t>(entry->windowed.size(), lt::default_priority));
+            entry->windowed.clear();
         }
         const lt::torrent_status status = entry->handle.status({});
         busy = busy || (entry->play && isStarting(entry) && !nothingToFetch(status));

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 // What the terminal knows of one media it holds.
 struct MediaFacts {
@@ -44,7 +45,8 @@ struct MediaEntry {
     qint64 readClockMs = -1;
     qint64 startOffset = 0;  // where the player started or last sought
     qint64 lastReadMs = 0;   // when its player last read (engine clock, ms)
-    int windowEnd = -1;      // the last piece fetched while its player reads (-1: the whole media)
+    std::vector<bool> windowed; // the pieces fetched while its player reads (empty: the whole media)
+    qint64 waitSeenWithBytes = -1; // where a read waited at the last look although its bytes were there
     bool tradingPeers = false; // some of its peers are fetching it too (at the last look)
     int seedPeers = 0;       // how many of its peers hold it all (at the last look)
     qint64 doneBefore = -1;  // bytes it had at the last look, and since when (engine clock, ms)

@@ -81,8 +81,8 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
     const bool behind = entry->tradingPeers && heldByOtherViewers(entry, *info, first);
     const double rate = behind ? BehindRate : std::max(StartRate, entry->readRate);
     const int count = std::max<int>(HurryMinPieces, int(HurrySeconds * rate / info->piece_length()));
-    entry->windowEnd = FetchWindowEnd(first, info->num_pieces(), info->piece_length());
-    const int last = std::min(entry->windowEnd, first + count - 1);
+    const int windowEnd = FetchWindowEnd(first, info->num_pieces(), info->piece_length());
+    const int last = std::min(windowEnd, first + count - 1);
     // The pieces hurried for an earlier read position (before a seek) lose their deadlines.
     for (int piece = entry->hurriedFirst; piece >= 0 && piece <= entry->hurriedLast; ++piece)
         if (piece < first || piece > last)
@@ -90,8 +90,9 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
     if (starting)
         setBusy(true);
     const double tierRate = starting || behind || !entry->tradingPeers ? StartRate : rate;
-    entry->handle.prioritize_pieces(
-        ReadingPriorities(info->num_pieces(), info->piece_length(), first, last, entry->windowEnd, tierRate));
+    entry->windowed.resize(size_t(info->num_pieces()), false);
+    std::fill(entry->windowed.begin() + first, entry->windowed.begin() + windowEnd + 1, true);
+    entry->handle.prioritize_pieces(ReadingPriorities(entry->windowed, info->piece_length(), first, last, tierRate));
     for (int piece = first; piece <= last && piece < first + HurryMinPieces; ++piece)
         entry->handle.set_piece_deadline(lt::piece_index_t(piece),
                                          FirstDeadlineMs + int(double(piece - first) * info->piece_length() / tierRate * 1000));
@@ -102,15 +103,17 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
 void TorrentEngine::reading(MediaEntry *entry, qint64 offset)
 {
     entry->lastReadMs = m_clock.elapsed();
-    if (entry->windowEnd < 0)
+    if (entry->windowed.empty())
         return;
     const auto info = entry->handle.torrent_file();
     if (!info)
         return;
-    const int end = FetchWindowEnd(int(offset / info->piece_length()), info->num_pieces(), info->piece_length());
-    for (int piece = entry->windowEnd + 1; piece <= end; ++piece)
-        entry->handle.piece_priority(lt::piece_index_t(piece), lt::default_priority);
-    entry->windowEnd = std::max(entry->windowEnd, end);
+    const int first = int(offset / info->piece_length());
+    for (int piece = first; piece <= FetchWindowEnd(first, info->num_pieces(), info->piece_length()); ++piece)
+        if (!entry->windowed[size_t(piece)]) {
+            entry->windowed[size_t(piece)] = true;
+            entry->handle.piece_priority(lt::piece_index_t(piece), lt::default_priority);
+        }
 }
 
 bool TorrentEngine::heldByOtherViewers(const MediaEntry *entry, const lt::torrent_info &info, int first)

@@ -1,5 +1,5 @@
 // What a viewer fetches while its player reads: the pieces nearest the read position in tiers
-// of one second, the rest of the next seconds at the default, nothing before or past them.
+// of one second, the rest of what reads took in at the default, nothing else.
 #include "terminal/FetchWindow.h"
 
 #include <QtTest>
@@ -21,29 +21,35 @@ class TestTerminalFetchWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    // Pieces of one byte read at two bytes a second: two pieces make a second.
+    // Pieces of one byte read at two bytes a second: two pieces make a second. "x" a piece some
+    // read's window took in.
     void piecesNearTheReadComeFirstAndFarOnesWait_data()
     {
-        QTest::addColumn<int>("pieces");
+        QTest::addColumn<QByteArray>("windowed");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
-        QTest::addColumn<int>("windowEnd");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("a start") << 12 << 0 << 5 << 8 << QByteArray("776655444...");
-        QTest::newRow("after a seek, nothing before the read") << 12 << 5 << 6 << 9 << QByteArray(".....77444..");
-        QTest::newRow("near the end") << 6 << 3 << 4 << 5 << QByteArray("...774");
-        QTest::newRow("window no longer than the hurried pieces") << 8 << 2 << 6 << 6 << QByteArray("..77665.");
-        QTest::newRow("a window past the media's end") << 4 << 1 << 2 << 9 << QByteArray(".774");
+        QTest::newRow("a start") << QByteArray("xxxxxxxxx...") << 0 << 5 << QByteArray("776655444...");
+        QTest::newRow("after a seek, nothing before the read")
+            << QByteArray(".....xxxxx..") << 5 << 6 << QByteArray(".....77444..");
+        QTest::newRow("a second read keeps the first one's pieces")
+            << QByteArray("xxxx....xxxx") << 8 << 9 << QByteArray("4444....7744");
+        QTest::newRow("near the end") << QByteArray("...xxx") << 3 << 4 << QByteArray("...774");
+        QTest::newRow("window no longer than the hurried pieces")
+            << QByteArray("..xxxxx.") << 2 << 6 << QByteArray("..77665.");
+        QTest::newRow("hurried pieces past the media's end") << QByteArray(".xxx") << 1 << 9 << QByteArray(".776");
     }
 
     void piecesNearTheReadComeFirstAndFarOnesWait()
     {
-        QFETCH(int, pieces);
+        QFETCH(QByteArray, windowed);
         QFETCH(int, first);
         QFETCH(int, last);
-        QFETCH(int, windowEnd);
         QFETCH(QByteArray, expected);
-        QCOMPARE(picture(ReadingPriorities(pieces, 1, first, last, windowEnd, 2)), expected);
+        std::vector<bool> taken;
+        for (const char c : windowed)
+            taken.push_back(c == 'x');
+        QCOMPARE(picture(ReadingPriorities(taken, 1, first, last, 2)), expected);
     }
 
     // 30 s of 2 Mbit/s media ahead of the read (at least the next piece), within the media.
