@@ -5,6 +5,7 @@
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/torrent_status.hpp>
 
+#include <algorithm>
 
 namespace {
 // How far ahead of a read the pieces get deadlines: seconds of the player's reading.
