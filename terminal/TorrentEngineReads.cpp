@@ -110,7 +110,8 @@ void TorrentEngine::reading(MediaEntry *entry, qint64 offset)
     if (!info)
         return;
     const int first = int(offset / info->piece_length());
-    for (int piece = first; piece <= FetchWindowEnd(first, info->num_pieces(), info->piece_length()); ++piece)
+    const int end = FetchWindowEnd(first, info->num_pieces(), info->piece_length());
+    for (int piece = first; piece <= end; ++piece)
         if (!entry->windowed[size_t(piece)]) {
             entry->windowed[size_t(piece)] = true;
             entry->handle.piece_priority(lt::piece_index_t(piece), lt::default_priority);
