@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLocalSocket>
+#include <QTcpSocket>
 #include <QThread>
 #include <QScopeGuard>
 #include <QUrl>
@@ -181,6 +182,53 @@ private slots:
         QFile file(terminal.downloadDir() + '/' + clip);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == portal.bytes(clip));
+    }
+
+    // A player's two reads of one media at once, as mpv reads an mp4: its stream from the start
+    // and, meanwhile, a look at the media's end. Each gets its bytes, and the stream goes on
+    // past where its fetch window ended when it started (a read whose pieces the other read
+    // took away would wait for good: the rest of the media comes only once nothing is read).
+    void twoReadsOfOneMediaAtOnce()
+    {
+        const QString clip = QStringLiteral("t106e01.mp4");
+        constexpr int Size = 24 * 1024 * 1024;
+        constexpr int MiB = 1024 * 1024;
+        SeededPortal portal({{clip, Size}});
+        QVERIFY(portal.waitForSeeder());
+        const QString address = portal.address(clip);
+        // Slow enough that the media's end is not there when the player looks at it.
+        TerminalProcess terminal(portal.trackerUrl(), {"--max-download", "1500"});
+        QVERIFY(terminal.isReady());
+        const QJsonObject added = terminal.add(address);
+        QVERIFY(added.value("ok").toBool());
+        const QUrl stream(added.value("stream").toString());
+
+        QTcpSocket player;
+        player.connectToHost(QStringLiteral("127.0.0.1"), quint16(stream.port()));
+        QVERIFY(player.waitForConnected(2000));
+        player.write("GET " + stream.path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(stream.port())
+                     + "\r\nRange: bytes=0-\r\n\r\n");
+        QByteArray received;
+        const auto readUntil = [&](qint64 bodyBytes) {
+            const QDeadlineTimer deadline(30000);
+            while (received.size() - received.indexOf("\r\n\r\n") - 4 < bodyBytes || received.indexOf("\r\n\r\n") < 0) {
+                if (deadline.hasExpired() || !player.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+                    return false;
+                received += player.readAll();
+            }
+            return true;
+        };
+        QVERIFY(readUntil(MiB));
+        QVERIFY(terminal.status(address).value("progress").toInt() < 500);
+
+        const RawReply end = RawGet(stream.toString(), "Range: bytes=" + QByteArray::number(Size - MiB) + "-\r\n");
+        QCOMPARE(end.status, 206);
+        QVERIFY(end.body == portal.bytes(clip).right(MiB));
+
+        // The stream goes on past 7.5 MiB, where its window ended at its start.
+        QVERIFY(readUntil(10 * MiB));
+        const QByteArray body = received.mid(received.indexOf("\r\n\r\n") + 4);
+        QVERIFY(body == portal.bytes(clip).left(body.size()));
     }
 
     // Only this machine's names, the run's token and a known media reach the bytes.
