@@ -23,7 +23,8 @@ lt::settings_pack SessionSettings(const EngineSettings &settings)
     pack.set_int(lt::settings_pack::alert_mask,
                  int(lt::alert_category::error | lt::alert_category::status | lt::alert_category::storage
                      | lt::alert_category::piece_progress | lt::alert_category::tracker | lt::alert_category::peer
-                     | lt::alert_category::connect));
+                     | lt::alert_category::connect
+                     | (settings.logPieces ? lt::alert_category::block_progress : lt::alert_category_t{})));
     const std::string port = std::to_string(settings.listenPort);
     pack.set_str(lt::settings_pack::listen_interfaces,
                  settings.loopbackOnly ? "127.0.0.1:" + port : "0.0.0.0:" + port + ",[::]:" + port);

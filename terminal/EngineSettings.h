@@ -17,6 +17,7 @@ struct EngineSettings {
     QString stateDir;        // where the media's resume data is kept; "" keeps nothing
     bool seed = true;        // complete media are offered to other viewers
     bool seeder = false;     // the portal's seeder: its peer id says so, so viewers count what it sent
+    bool logPieces = false;  // its log tells each block asked for and received, each piece in and each read's wait
 };
 
 // The start of the peer id of the portal's seeders (seeding mode) and of the viewers' terminals.

@@ -8,6 +8,13 @@
 #include <QFileInfo>
 #include <QSet>
 
+namespace {
+QString endpointText(const lt::tcp::endpoint &endpoint)
+{
+    return QString::fromStdString(endpoint.address().to_string()) + ':' + QString::number(endpoint.port());
+}
+} // namespace
+
 void TorrentEngine::fail(MediaEntry *entry, const QString &reason)
 {
     entry->failure = reason;
@@ -98,9 +105,17 @@ void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
             startFetching(entry);
         } else if (lt::alert_cast<lt::torrent_finished_alert>(a) || lt::alert_cast<lt::state_changed_alert>(a)) {
             applySeeding(entry);
-        } else if (lt::alert_cast<lt::piece_finished_alert>(a)) {
+        } else if (auto *asked = lt::alert_cast<lt::block_downloading_alert>(a)) {
+            qInfo().noquote() << entry->address.infoHash << "asked piece" << static_cast<int>(asked->piece_index) << "block"
+                              << asked->block_index << "of" << endpointText(asked->endpoint);
+        } else if (auto *block = lt::alert_cast<lt::block_finished_alert>(a)) {
+            qInfo().noquote() << entry->address.infoHash << "got piece" << static_cast<int>(block->piece_index) << "block"
+                              << block->block_index << "from" << endpointText(block->endpoint);
+        } else if (auto *piece = lt::alert_cast<lt::piece_finished_alert>(a)) {
             entry->everConnected = true;
             changed.insert(entry->address.infoHash);
+            if (m_settings.logPieces)
+                qInfo().noquote() << entry->address.infoHash << "piece" << static_cast<int>(piece->piece_index) << "in";
         } else if (auto *hashFailed = lt::alert_cast<lt::hash_failed_alert>(a)) {
             entry->everConnected = true;
             ++entry->hashFailures;

@@ -5,6 +5,8 @@
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/torrent_status.hpp>
 
+#include <QDebug>
+
 #include <algorithm>
 
 namespace {
@@ -60,6 +62,8 @@ void TorrentEngine::hurry(MediaEntry *entry, qint64 offset)
     const int first = int(offset / info->piece_length());
     if (first == entry->hurriedFirst)
         return;
+    if (m_settings.logPieces)
+        qInfo().noquote() << entry->address.infoHash << "a read waits at piece" << first;
     // The next seconds of what the player reads come first, nearest first: the pieces of the
     // next second at the top priority (the first of them with deadlines, so the fastest peers
     // send them), those of the seconds after at lower ones; the other pieces of the fetch

@@ -81,8 +81,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption pieceSize("piece-size", "Piece size in bytes for --make-torrent (0: by size).", "BYTES", "0");
     const QCommandLineOption maxMedia("max-media", "Hold at most N media; a further add is refused.", "N",
                                       QString::number(ControlServer::DefaultMaxMedia));
+    const QCommandLineOption logPieces("log-pieces", "The log also tells each block asked for and received (with the peer), each piece in and where each read waits.");
     parser.addOptions({downloadDir, stateDir, tracker, socketPath, noDht, noLsd, noPex, listenPort, maxDownload, maxUpload, noSeed, loopbackOnly, seedDir,
-                       trustFiles, makeTorrent, pieceSize, maxMedia});
+                       trustFiles, makeTorrent, pieceSize, maxMedia, logPieces});
     parser.process(app);
     QTextStream out(stdout);
     TerminalLog::start(QString());
@@ -107,6 +108,7 @@ int main(int argc, char *argv[])
     settings.maxDownloadKB = parser.value(maxDownload).toInt();
     settings.maxUploadKB = parser.value(maxUpload).toInt();
     settings.seed = !parser.isSet(noSeed);
+    settings.logPieces = parser.isSet(logPieces);
     quitOnSignals(app);
 
     if (parser.isSet(seedDir)) {

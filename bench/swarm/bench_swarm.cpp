@@ -47,6 +47,7 @@ struct Settings {
     bool badPeer = false;
     int pauseSeconds = 0;
     bool stallList = false;
+    bool logPieces = false;
 };
 
 // A terminal program of the swarm: a viewer, the seed, or the peer that sends damaged data.
@@ -157,7 +158,10 @@ int main(int argc, char **argv)
     const QCommandLineOption badPeer("bad-peer", "One more seed that sends damaged data.");
     const QCommandLineOption stallList("stall-list", "Print each viewer's stalls: when, where in the media, how long.");
     const QCommandLineOption pause("pause", "The lone viewer's pause in seconds (default 0: none).", "S", "0");
-    parser.addOptions({viewers, apart, sizeMiB, rateKB, seedKB, viewerKB, interval, netns, delay, loss, badPeer, pause, stallList});
+    const QCommandLineOption logPieces("log-pieces", "Each viewer's terminal logs every block asked for and received, every piece in "
+                                                     "and every read's wait (--log-pieces); the run's folder is kept.");
+    parser.addOptions({viewers, apart, sizeMiB, rateKB, seedKB, viewerKB, interval, netns, delay, loss, badPeer, pause, stallList,
+                       logPieces});
     parser.process(app);
     Settings settings;
     settings.viewers = std::max(1, parser.value(viewers).toInt());
@@ -173,6 +177,7 @@ int main(int argc, char **argv)
     settings.badPeer = parser.isSet(badPeer);
     settings.pauseSeconds = parser.value(pause).toInt();
     settings.stallList = parser.isSet(stallList);
+    settings.logPieces = parser.isSet(logPieces);
 
     // Ctrl-C ends the run in order, so that the namespaces are removed.
     if (::pipe(quitSignal) == 0) {
@@ -261,12 +266,15 @@ int main(int argc, char **argv)
     std::vector<Member *> viewersList;
     for (int i = 1; i <= settings.viewers + 1; ++i) {
         const QString name = i == lone ? QStringLiteral("lone") : QStringLiteral("viewer %1").arg(i);
-        Member *viewer = launch(i, name, {"--download-dir", work.filePath(QStringLiteral("viewer%1").arg(i)),
-                                          "--state-dir", work.filePath(QStringLiteral("state%1").arg(i)),
-                                          "--max-upload", QString::number(settings.viewerKB)});
-        viewer->log = work.filePath(QStringLiteral("state%1/terminal.log").arg(i));
+        QStringList arguments = {"--download-dir", work.filePath(QStringLiteral("viewer%1").arg(i)),
+                                 "--state-dir", work.filePath(QStringLiteral("state%1").arg(i)),
+                                 "--max-upload", QString::number(settings.viewerKB)};
+        if (settings.logPieces)
+            arguments << "--log-pieces";
+        Member *viewer = launch(i, name, arguments);
         if (!viewer)
             return 1;
+        viewer->log = work.filePath(QStringLiteral("state%1/terminal.log").arg(i));
         viewersList.push_back(viewer);
     }
     Member *loneViewer = viewersList.back();
@@ -350,8 +358,9 @@ int main(int argc, char **argv)
     std::printf("\nworst stall %.1f s (all viewers %.1f s); worst click to 2 s of media %.2f s; the seed sent %.2f copies; "
                 "%d of %d viewers byte-identical (file and stream)\n",
                 worstStall, stallsInAll, worstFirst, copies, identical, settings.viewers);
-    if (identical < settings.viewers) {
-        // The files, the terminals' logs and their state stay for a look at what differed.
+    if (identical < settings.viewers || settings.logPieces) {
+        // The files, the terminals' logs and their state stay for a look at what differed (or
+        // at the pieces' ways).
         work.setAutoRemove(false);
         std::printf("kept for a look: %s\n", qPrintable(work.path()));
     }

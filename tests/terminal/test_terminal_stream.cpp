@@ -106,7 +106,8 @@ private slots:
     // A player that starts reading gets its first seconds before the rest of the media: when
     // its first 512 KiB are readable, little more than that has come (the pieces then in
     // flight). It took 864 KiB when the start's priorities did not hold and the first bytes
-    // read at once made the whole media as urgent as the next piece.
+    // read at once made the whole media as urgent as the next piece. With --log-pieces, the
+    // terminal's log shows the read's wait and the first piece's way from the portal's seeder.
     void aStartFetchesWhatThePlayerReadsFirst()
     {
         const QString clip = QStringLiteral("t104e01.mp4");
@@ -114,7 +115,7 @@ private slots:
         SeededPortal portal({{clip, Size}});
         QVERIFY(portal.waitForSeeder());
         // Slow enough that the order of the pieces shows; the pieces in flight are about a second's.
-        TerminalProcess terminal(portal.trackerUrl(), {"--max-download", "128"});
+        TerminalProcess terminal(portal.trackerUrl(), {"--max-download", "128", "--log-pieces"});
         QVERIFY(terminal.isReady());
         const QJsonObject added = terminal.add(portal.address(clip));
         QVERIFY(added.value("ok").toBool());
@@ -125,6 +126,14 @@ private slots:
         QVERIFY(start.body == portal.bytes(clip).left(First));
         qInfo() << "the first 512 KiB readable with" << downloaded / 1024 << "KiB in";
         QVERIFY2(downloaded <= 1.5 * First, qPrintable(QStringLiteral("%1 KiB had come").arg(downloaded / 1024)));
+
+        QFile log(terminal.stateDir() + QStringLiteral("/terminal.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray lines = log.readAll();
+        const QByteArray hash = portal.address(clip).section(u'|', 1, 1).toLatin1();
+        for (const QByteArray &line : {hash + " a read waits at piece 0\n", hash + " asked piece 0 block 0 of 127.0.0.1:",
+                                       hash + " got piece 0 block 0 from 127.0.0.1:", hash + " piece 0 in\n"})
+            QVERIFY2(lines.contains(line), line.constData());
     }
 
     // A player that read the first MiB and stopped: its viewer fetches the next 30 s of media
