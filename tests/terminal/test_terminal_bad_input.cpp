@@ -7,6 +7,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QFile>
 #include <QTcpSocket>
@@ -274,6 +277,40 @@ private slots:
         QVERIFY(terminal.waitForState(wrong, "failed"));
         QVERIFY(!terminal.status(wrong).value("problem").toString().isEmpty());
         QVERIFY(!QFile::exists(terminal.downloadDir() + "/" + Clip));
+    }
+
+    // A download folder that fills up while a media comes: the media fails with a full disk as
+    // the reason in its status (libtorrent's own words for it were at times "bad address"), the player's stream ends instead of waiting for good, and the terminal goes
+    // on answering and takes the next media.
+    void aFullDiskFailsTheMediaNotTheTerminal()
+    {
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=1m", "tmpfs", mountPoint.path()}) != 0)
+            QSKIP("no small file system can be mounted here (it takes root)");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {"-l", mountPoint.path()}); });
+        constexpr int Size = 3 * 1024 * 1024;
+        const QString small = QStringLiteral("t202.mp4");
+        SeededPortal portal({{Clip, Size}, {small, 100000}});
+        QVERIFY(portal.waitForSeeder());
+        TerminalProcess terminal(portal.trackerUrl(), {"--download-dir", mountPoint.path()});
+        QVERIFY(terminal.isReady());
+        const QString address = portal.address(Clip);
+        const QJsonObject added = terminal.add(address);
+        QVERIFY(added.value("ok").toBool());
+
+        const RawReply read = RawGet(added.value("stream").toString());
+        QVERIFY2(read.body.size() < Size, qPrintable(QString::number(read.body.size())));
+        QVERIFY(read.body == portal.bytes(Clip).left(read.body.size()));
+        QVERIFY(terminal.waitForState(address, "failed"));
+        const QString problem = terminal.status(address).value("problem").toString();
+        QVERIFY2(problem.startsWith(QLatin1String("the download folder's disk is full")), qPrintable(problem));
+
+        QVERIFY(terminal.call({{"cmd", "ping"}}).value("ok").toBool());
+        QVERIFY(terminal.call({{"cmd", "remove"}, {"address", address}, {"deleteFile", true}}).value("ok").toBool());
+        const QString next = portal.address(small);
+        QVERIFY(terminal.add(next).value("ok").toBool());
+        QVERIFY(terminal.waitForState(next, "complete"));
     }
 };
 
