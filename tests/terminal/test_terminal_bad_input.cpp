@@ -280,8 +280,9 @@ private slots:
     }
 
     // A download folder that fills up while a media comes: the media fails with a full disk as
-    // the reason in its status (libtorrent's own words for it were at times "bad address"), the player's stream ends instead of waiting for good, and the terminal goes
-    // on answering and takes the next media.
+    // the reason in its status (libtorrent's own words for it were at times "bad address"), the
+    // player's stream ends instead of waiting for good, and the terminal goes on answering.
+    // With room again, a terminal started again finishes the media from what it had.
     void aFullDiskFailsTheMediaNotTheTerminal()
     {
         QTemporaryDir mountPoint;
@@ -307,7 +308,17 @@ private slots:
         QVERIFY2(problem.startsWith(QLatin1String("the download folder's disk is full")), qPrintable(problem));
 
         QVERIFY(terminal.call({{"cmd", "ping"}}).value("ok").toBool());
-        QVERIFY(terminal.call({{"cmd", "remove"}, {"address", address}, {"deleteFile", true}}).value("ok").toBool());
+
+        // Room again, and the terminal started again: the media goes on from what it had and
+        // ends byte for byte the seed's.
+        QVERIFY(terminal.call({{"cmd", "quit"}}).value("ok").toBool());
+        QVERIFY(terminal.process().waitForFinished(10000));
+        QCOMPARE(QProcess::execute(QStringLiteral("mount"), {"-o", "remount,size=8m", mountPoint.path()}), 0);
+        QVERIFY(terminal.start());
+        QVERIFY(terminal.waitForState(address, "complete"));
+        QFile file(mountPoint.filePath(Clip));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == portal.bytes(Clip));
         const QString next = portal.address(small);
         QVERIFY(terminal.add(next).value("ok").toBool());
         QVERIFY(terminal.waitForState(next, "complete"));
