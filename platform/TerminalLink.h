@@ -16,6 +16,7 @@ struct TerminalStatus {
     int peers = 0;
     bool waiting = false;    // a stream read waits for the piece under the play position
     QString problem;         // why the media failed (Failed), or the tracker's last complaint; "" when none
+    bool diskFull = false;   // it failed because the download folder's disk is full
 };
 
 // The terminal's answer to an added media: where libmpv reads it, and the file it fills.

@@ -114,6 +114,7 @@ QJsonObject ControlServer::answer(const QJsonObject &request)
             {"uploaded", double(facts.uploaded)},
             {"fromSeeders", double(facts.fromSeeders)},
             {"hashFailures", facts.hashFailures},
+            {"diskFull", facts.diskFull},
             {"problem", facts.error}};
 }
 

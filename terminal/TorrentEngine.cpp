@@ -333,6 +333,7 @@ MediaFacts TorrentEngine::facts(MediaEntry *entry) const
     facts.waiting = entry->waitingReads > 0;
     facts.hashFailures = entry->hashFailures;
     facts.error = entry->failure.isEmpty() ? entry->trackerError : entry->failure;
+    facts.diskFull = entry->diskFull;
     if (!entry->failure.isEmpty() || !entry->handle.is_valid()) {
         facts.state = QStringLiteral("failed");
         return facts;

@@ -28,6 +28,7 @@ struct MediaFacts {
     qint64 fromSeeders = 0;  // of `downloaded`, what came from the portal's seeders
     int hashFailures = 0;
     QString error;           // why the media failed, or the tracker's last complaint
+    bool diskFull = false;   // it failed because the download folder's disk is full
 };
 
 // One media of the session.
@@ -54,6 +55,7 @@ struct MediaEntry {
     double readRate = 0;     // how fast the player's read position moves, bytes/s (0: not known yet)
     int hashFailures = 0;
     QString failure;
+    bool diskFull = false;   // the failure is a full disk
     QString trackerError;
     // Payload bytes from seeders: over connections still open (by peer address), and over closed ones.
     QHash<QString, qint64> seederConnections;

@@ -13,15 +13,12 @@ namespace {
 // Less room than this left on the download folder's disk counts as a full disk.
 constexpr qint64 FullDiskBytes = 1024 * 1024;
 
-// Why a media's file could not be written, in words a user can act on: a full disk says so
-// (a write into the media's mapped file on a full disk comes back as a bad address).
-QString fileErrorReason(const QString &path, const lt::file_error_alert &alert)
+// Whether a media's file could not be written because its disk is full (a write into the
+// media's mapped file on a full disk comes back as a bad address, not as "no space").
+bool isDiskFull(const QString &path, const lt::file_error_alert &alert)
 {
-    const QString message = QString::fromStdString(alert.message());
     const QStorageInfo disk(QFileInfo(path).absolutePath());
-    if (alert.error == boost::system::errc::no_space_on_device || (disk.isValid() && disk.bytesAvailable() < FullDiskBytes))
-        return QStringLiteral("the download folder's disk is full (") + message + ')';
-    return message;
+    return alert.error == boost::system::errc::no_space_on_device || (disk.isValid() && disk.bytesAvailable() < FullDiskBytes);
 }
 
 QString endpointText(const lt::tcp::endpoint &endpoint)
@@ -153,11 +150,15 @@ void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
             if (entry->failure.isEmpty())
                 m_resume.save(entry->address, entry->play, saved->params);
         } else if (auto *fileError = lt::alert_cast<lt::file_error_alert>(a)) {
-            const QString reason = fileErrorReason(entry->path, *fileError);
+            const bool full = isDiskFull(entry->path, *fileError);
+            const QString message = QString::fromStdString(fileError->message());
+            const QString reason = full ? QStringLiteral("the download folder's disk is full (") + message + ')' : message;
             qWarning().noquote() << entry->address.infoHash << "file error:" << reason;
             // The first error says why; the writes in flight then fail too, often less clearly.
-            if (entry->failure.isEmpty())
+            if (entry->failure.isEmpty()) {
                 entry->failure = reason;
+                entry->diskFull = full;
+            }
             changed.insert(entry->address.infoHash);
         }
     }

@@ -106,6 +106,7 @@ TerminalStatus statusFrom(const QJsonObject &answer)
     status.peers = answer.value(QStringLiteral("peers")).toInt();
     status.waiting = answer.value(QStringLiteral("waiting")).toBool();
     status.problem = answer.value(QStringLiteral("problem")).toString();
+    status.diskFull = answer.value(QStringLiteral("diskFull")).toBool();
     return status;
 }
 

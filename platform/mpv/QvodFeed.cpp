@@ -1,5 +1,6 @@
 #include "platform/mpv/QvodFeed.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using Download = PlaybackFacts::Download;
@@ -103,6 +104,8 @@ QString QvodFeed::refusal() const
 {
     if (!m_refusal.isEmpty())
         return m_refusal;
+    if (m_attached && m_status.state == TerminalStatus::State::Failed && m_status.diskFull)
+        return QCoreApplication::translate("QvodFeed", "下载目录所在的磁盘已满，无法继续下载。");
     if (m_attached && m_status.state == TerminalStatus::State::Failed)
         return m_status.problem.isEmpty() ? QStringLiteral("terminal gave the media up") : m_status.problem;
     return QString();

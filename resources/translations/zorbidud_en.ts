@@ -799,6 +799,13 @@
     </message>
 </context>
 <context>
+    <name>QvodFeed</name>
+    <message>
+        <source>下载目录所在的磁盘已满，无法继续下载。</source>
+        <translation>The download folder&apos;s disk is full: the download cannot go on.</translation>
+    </message>
+</context>
+<context>
     <name>QvodSupervision</name>
     <message>
         <source>P2P终端已退出，正在重新启动</source>

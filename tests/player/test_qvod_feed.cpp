@@ -129,6 +129,37 @@ private slots:
         QCOMPARE(ready.first().first().toBool(), false);
     }
 
+    // What the strip says when the terminal gives a media up: its reason, or a full disk in the
+    // client's own words.
+    void aMediaGivenUpSaysWhy_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the terminal's reason") << "the media does not match its address" << false
+                                               << "the media does not match its address";
+        QTest::newRow("no reason") << "" << false << "terminal gave the media up";
+        QTest::newRow("a full disk") << "the download folder's disk is full (a.mp4 file_write error)" << true
+                                     << "下载目录所在的磁盘已满，无法继续下载。";
+    }
+
+    void aMediaGivenUpSaysWhy()
+    {
+        QFETCH(QString, problem);
+        QFETCH(bool, diskFull);
+        QFETCH(QString, refusal);
+        FakeTerminalLink terminal;
+        terminal.statuses[Address] = status(State::Downloading);
+        QvodFeed feed(terminal, QvodAddress::parse(Address), nullptr);
+        feed.start();
+        TerminalStatus failed = status(State::Failed);
+        failed.problem = problem;
+        failed.diskFull = diskFull;
+        terminal.statuses[Address] = failed;
+        QTRY_COMPARE(feed.phase(), Download::Failed);
+        QCOMPARE(feed.refusal(), refusal);
+    }
+
     void terminalRefusingTheMediaEndsIt()
     {
         FakeTerminalLink terminal;

@@ -306,6 +306,7 @@ private slots:
         QVERIFY(terminal.waitForState(address, "failed"));
         const QString problem = terminal.status(address).value("problem").toString();
         QVERIFY2(problem.startsWith(QLatin1String("the download folder's disk is full")), qPrintable(problem));
+        QCOMPARE(terminal.status(address).value("diskFull").toBool(), true);
 
         QVERIFY(terminal.call({{"cmd", "ping"}}).value("ok").toBool());
 
