@@ -307,6 +307,11 @@ void TorrentEngine::remove(const QByteArray &infoHash, bool deleteFile)
     emit mediaChanged(infoHash.toLower());
 }
 
+QString TorrentEngine::endpointText(const lt::tcp::endpoint &endpoint)
+{
+    return QString::fromStdString(endpoint.address().to_string()) + u':' + QString::number(endpoint.port());
+}
+
 qint64 TorrentEngine::countSeederBytes(MediaEntry *entry) const
 {
     std::vector<lt::peer_info> peers;
@@ -314,8 +319,7 @@ qint64 TorrentEngine::countSeederBytes(MediaEntry *entry) const
     QHash<QString, qint64> open;
     for (const lt::peer_info &peer : peers)
         if (std::string_view(peer.pid.data(), sizeof SeederFingerprint - 1) == SeederFingerprint)
-            open.insert(QString::fromStdString(peer.ip.address().to_string()) + u':' + QString::number(peer.ip.port()),
-                        peer.total_download);
+            open.insert(endpointText(peer.ip), peer.total_download);
     // A connection gone since the last look keeps what it had sent by then.
     for (auto it = entry->seederConnections.cbegin(); it != entry->seederConnections.cend(); ++it)
         if (!open.contains(it.key()))

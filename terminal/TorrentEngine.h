@@ -128,6 +128,8 @@ private:
     void setBusy(bool busy);
     // True until the player has its first seconds after a start or a seek.
     static bool isStarting(const MediaEntry *entry);
+    // A peer's address as the log and the seeders' count write it: "ip:port".
+    static QString endpointText(const lt::tcp::endpoint &endpoint);
     // Whether every piece of the next seconds from `first` that it lacks is held by a peer
     // that is not a seed (a viewer that got there first).
     static bool heldByOtherViewers(const MediaEntry *entry, const lt::torrent_info &info, int first);

@@ -20,11 +20,6 @@ bool isDiskFull(const QString &path, const lt::file_error_alert &alert)
     const QStorageInfo disk(QFileInfo(path).absolutePath());
     return alert.error == boost::system::errc::no_space_on_device || (disk.isValid() && disk.bytesAvailable() < FullDiskBytes);
 }
-
-QString endpointText(const lt::tcp::endpoint &endpoint)
-{
-    return QString::fromStdString(endpoint.address().to_string()) + ':' + QString::number(endpoint.port());
-}
 } // namespace
 
 void TorrentEngine::fail(MediaEntry *entry, const QString &reason)
@@ -150,15 +145,15 @@ void TorrentEngine::handleAlerts(const std::vector<lt::alert *> &alerts)
             if (entry->failure.isEmpty())
                 m_resume.save(entry->address, entry->play, saved->params);
         } else if (auto *fileError = lt::alert_cast<lt::file_error_alert>(a)) {
-            const bool full = isDiskFull(entry->path, *fileError);
-            const QString message = QString::fromStdString(fileError->message());
-            const QString reason = full ? QStringLiteral("the download folder's disk is full (") + message + ')' : message;
-            qWarning().noquote() << entry->address.infoHash << "file error:" << reason;
             // The first error says why; the writes in flight then fail too, often less clearly.
+            QString message = QString::fromStdString(fileError->message());
             if (entry->failure.isEmpty()) {
-                entry->failure = reason;
-                entry->diskFull = full;
+                entry->diskFull = isDiskFull(entry->path, *fileError);
+                if (entry->diskFull)
+                    message = QStringLiteral("the download folder's disk is full (") + message + ')';
+                entry->failure = message;
             }
+            qWarning().noquote() << entry->address.infoHash << "file error:" << message;
             changed.insert(entry->address.infoHash);
         }
     }
