@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -103,6 +104,13 @@ QJsonObject ControlServer::answer(const QJsonObject &request)
     MediaEntry *entry = m_engine->find(address.infoHash);
     if (!entry)
         return refusal(QStringLiteral("not added"));
+    // The player may say how many seconds it holds ahead of its play position (negative: it
+    // cannot tell); the portal's seeders send first to the viewers that hold least.
+    const QJsonValue held = request.value("held");
+    if (!held.isUndefined() && !held.isDouble())
+        return refusal(QStringLiteral("held must be the seconds the player holds"));
+    if (held.isDouble())
+        entry->held->report(held.toDouble() < 0 ? -1 : int(std::min(held.toDouble(), 1e6) * 1000));
     const MediaFacts facts = m_engine->facts(entry);
     return {{"ok", true},
             {"state", facts.state},

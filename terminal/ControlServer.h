@@ -11,6 +11,7 @@ class TorrentEngine;
 // The terminal's user-only control socket: framed JSON requests from the client
 // (ping, add, status, remove, files, configure, quit), answered in order on each connection;
 // "files" comes in pages that each fit a frame (ask again "from" the "next" it gives);
+// "status" of a media may carry what the player holds ("held", in seconds);
 // "configure" changes the rate limits, the seeding of complete media and the download
 // folder while it runs, and "status" without an address tells them. A
 // connection silent for a few seconds is closed, and a socket lost to running out of

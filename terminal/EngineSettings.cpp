@@ -73,8 +73,9 @@ lt::settings_pack SessionSettings(const EngineSettings &settings)
     // viewer may have banned a peer that sent it wrong data before: a good seeder taken for
     // it was banned in turn, and a swarm whose only good seeder was banned never finished.
     // A seeder sends to a few viewers at a time, in turns (libtorrent's round-robin seeding
-    // choker), and steers its turns to the viewers that need a piece no other peer holds
-    // (SeedFocus); the others take what they lack from the viewers ahead of them. With its
+    // choker), and steers its turns to the viewers that need a piece no other peer holds, the
+    // one whose player is about to run dry first (SeedFocus); the others take what they lack
+    // from the viewers ahead of them. With its
     // capped upload shared among every viewer, viewers playing the same part of a media all
     // got the same pieces from it at once (24 viewers 1 s apart: 7.3 copies of the media from
     // the seed). Turns given to the viewers with the fewest pieces (the "anti-leech" choker:

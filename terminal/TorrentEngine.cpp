@@ -72,8 +72,9 @@ bool TorrentEngine::start(QString *error)
     // minute or more). Without it the engine bans the peer that sent a failing piece itself,
     // once that peer has sent a few.
     std::vector<std::shared_ptr<lt::plugin>> plugins;
-    if (m_settings.seeder)
-        plugins.push_back(MakeSeedFocus());
+    // A seeder sends first to the viewer whose player is about to run dry; a viewer tells the
+    // seeders what its player holds.
+    plugins.push_back(m_settings.seeder ? MakeSeedFocus() : MakeHeldReports());
     m_session = std::make_unique<lt::session>(lt::session_params(SessionSettings(m_settings), std::move(plugins)));
     m_session->add_extension(&lt::create_ut_metadata_plugin);
     m_session->add_extension(&lt::create_ut_pex_plugin);
@@ -226,6 +227,7 @@ MediaEntry *TorrentEngine::addMedia(const QvodAddress &address, bool play, lt::a
         params.flags |= lt::torrent_flags::disable_pex;
     params.renamed_files.clear();
     params.renamed_files[lt::file_index_t(0)] = name.toStdString();
+    params.userdata = lt::client_data_t(&entry->held);
     lt::error_code ec;
     entry->handle = m_session->add_torrent(std::move(params), ec);
     if (ec) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/files/DownloadNames.h"
 #include "terminal/EngineSettings.h"
+#include "terminal/HeldReport.h"
 #include "terminal/ResumeStore.h"
 #include "core/addresses/QvodAddress.h"
 
@@ -53,6 +54,8 @@ struct MediaEntry {
     qint64 doneBefore = -1;  // bytes it had at the last look, and since when (engine clock, ms)
     qint64 stuckSinceMs = 0;
     double readRate = 0;     // how fast the player's read position moves, bytes/s (0: not known yet)
+    // What its player holds ahead of its play position, as the client last said; sent on to the portal's seeders.
+    std::shared_ptr<PlayerHeld> held = std::make_shared<PlayerHeld>();
     int hashFailures = 0;
     QString failure;
     bool diskFull = false;   // the failure is a full disk

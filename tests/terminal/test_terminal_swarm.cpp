@@ -1,16 +1,90 @@
 // Viewers and the portal's seeder in one swarm: two viewers in two separate folders, the
 // second fed by the first once the portal stops seeding; four viewers behind a small seed
 // feeding each other past a peer that sends damaged data; a viewer arriving long after the
-// seeder started still meets it at once.
+// seeder started still meets it at once; a viewer tells a seeder what its player holds.
 #include "ChildProcess.h"
 #include "TerminalKit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 #include <QtTest>
+
+namespace {
+
+// A peer speaking just enough BitTorrent to be told what a viewer's player holds: it answers
+// the handshake, offers "zorb_held" as message 61 in its extension handshake, and collects
+// every such report (milliseconds) the viewer sends.
+class HeldWatcher
+{
+public:
+    explicit HeldWatcher(const QByteArray &infoHash) : m_infoHash(infoHash)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+    // Reads what came within `ms`; the reports since the last call.
+    QList<int> reportsWithin(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QList<int> reports;
+        while (clock.elapsed() < ms) {
+            if (!m_viewer && m_server.waitForNewConnection(50))
+                m_viewer = m_server.nextPendingConnection();
+            if (m_viewer && m_viewer->waitForReadyRead(50)) {
+                m_in += m_viewer->readAll();
+                take(reports);
+            }
+        }
+        return reports;
+    }
+    // Whether the viewer's handshake offered the extension protocol.
+    bool offeredExtensions() const { return m_offeredExtensions; }
+
+private:
+    void take(QList<int> &reports)
+    {
+        if (!m_shookHands) {
+            if (m_in.size() < 68)
+                return;
+            m_offeredExtensions = (quint8(m_in[25]) & 0x10) != 0;
+            m_in.remove(0, 68);
+            m_shookHands = true;
+            QByteArray reserved(8, '\0');
+            reserved[5] = char(0x10);
+            m_viewer->write(QByteArray("\x13" "BitTorrent protocol") + reserved + m_infoHash + "-XW0001-watching0001");
+            const QByteArray extensions = "d1:md9:zorb_heldi61eee";
+            QByteArray message(4, '\0');
+            qToBigEndian<quint32>(quint32(extensions.size() + 2), message.data());
+            m_viewer->write(message + char(20) + char(0) + extensions);
+        }
+        while (m_in.size() >= 4) {
+            const quint32 length = qFromBigEndian<quint32>(m_in.constData());
+            if (quint32(m_in.size()) < 4 + length)
+                return;
+            const QByteArray message = m_in.mid(4, int(length));
+            m_in.remove(0, int(4 + length));
+            if (message.size() == 6 && message[0] == char(20) && message[1] == char(61))
+                reports << int(qFromBigEndian<quint32>(message.constData() + 2));
+        }
+    }
+
+    QByteArray m_infoHash;
+    QTcpServer m_server;
+    QTcpSocket *m_viewer = nullptr;
+    QByteArray m_in;
+    bool m_shookHands = false;
+    bool m_offeredExtensions = false;
+};
+
+} // namespace
 
 class TestTerminalSwarm : public QObject
 {
@@ -134,6 +208,58 @@ private slots:
         }
         QVERIFY2(peers > 0 && clock.elapsed() <= 1000,
                  qPrintable(QStringLiteral("%1 peer(s) after %2 ms").arg(peers).arg(clock.elapsed())));
+        QVERIFY(viewer.waitForState(address, "complete"));
+    }
+
+    // What the player says it holds (in its status requests) goes on to a peer that takes the
+    // message, about once a second, and none goes while the player cannot tell.
+    void aViewerTellsAPeerWhatItsPlayerHolds()
+    {
+        const QString clip = QStringLiteral("t201.mp4");
+        SeededPortal portal({{clip, 600 * 1024}}, {"--tracker-interval", "1"});
+        QVERIFY(portal.isReady());
+        QVERIFY(portal.waitForSeeder());
+        const QString address = portal.address(clip);
+        const QByteArray infoHash = QByteArray::fromHex(address.section('|', 1, 1).toLatin1());
+        QCOMPARE(infoHash.size(), 20);
+
+        HeldWatcher watcher(infoHash);
+        QVERIFY(watcher.port() != 0);
+        QVERIFY(portal.get("announce?info_hash=" + QString::fromLatin1(infoHash.toPercentEncoding())
+                           + "&peer_id=-XW0001-watching0001&port=" + QString::number(watcher.port())
+                           + "&uploaded=0&downloaded=0&left=0&compact=1&event=started")
+                    .contains("peers"));
+
+        TerminalProcess viewer(portal.trackerUrl());
+        QVERIFY(viewer.isReady());
+        QVERIFY(viewer.add(address).value("ok").toBool());
+        QList<int> reports;
+        QElapsedTimer clock;
+        clock.start();
+        while (reports.isEmpty() && clock.elapsed() < 10000) {
+            QVERIFY(viewer.call({{"cmd", "status"}, {"address", address}, {"held", 7.25}}).value("ok").toBool());
+            reports += watcher.reportsWithin(200);
+        }
+        QVERIFY(watcher.offeredExtensions());
+        QVERIFY2(!reports.isEmpty(), "no report came within 10 s");
+        QCOMPARE(reports.first(), 7250);
+
+        // A longer buffer, then a player that cannot tell: the reports follow, then stop.
+        for (int i = 0; i < 10; ++i) {
+            viewer.call({{"cmd", "status"}, {"address", address}, {"held", 30}});
+            reports = watcher.reportsWithin(200);
+            if (reports.contains(30000))
+                break;
+        }
+        QVERIFY(reports.contains(30000));
+        viewer.call({{"cmd", "status"}, {"address", address}, {"held", -1}});
+        watcher.reportsWithin(1500);
+        QCOMPARE(watcher.reportsWithin(2500), QList<int>());
+
+        // A report that is not a number is refused; the viewer stays as it was.
+        const QJsonObject refused = viewer.call({{"cmd", "status"}, {"address", address}, {"held", "lots"}});
+        QCOMPARE(refused.value("ok").toBool(), false);
+        QVERIFY(!refused.value("error").toString().isEmpty());
         QVERIFY(viewer.waitForState(address, "complete"));
     }
 };
