@@ -69,8 +69,10 @@ public:
     // Adds a "qvod://" address; `preload` fetches from its start, otherwise the play position comes first.
     virtual void addLater(const QString &address, bool preload, QObject *receiver,
                           std::function<void(const TerminalStream &)> done) = 0;
-    // How the download of an added address is going.
-    virtual void statusLater(const QString &address, QObject *receiver,
+    // How the download of an added address is going; tells the terminal how many seconds of it
+    // the player holds ahead of its play position (`heldSeconds`, negative: it cannot tell),
+    // which the terminal passes on to the portal's seeders.
+    virtual void statusLater(const QString &address, double heldSeconds, QObject *receiver,
                              std::function<void(const TerminalStatus &)> done) = 0;
     // The same, waiting for the answer.
     virtual TerminalStatus status(const QString &address) = 0;

@@ -78,7 +78,9 @@ void FakeTerminalLink::addLater(const QString &address, bool preload, QObject *,
     done(silent ? TerminalStream() : add(address, preload));
 }
 
-void FakeTerminalLink::statusLater(const QString &address, QObject *, std::function<void(const TerminalStatus &)> done)
+void FakeTerminalLink::statusLater(const QString &address, double heldSeconds, QObject *,
+                                   std::function<void(const TerminalStatus &)> done)
 {
+    heldReports << heldSeconds;
     done(silent ? TerminalStatus() : status(address));
 }

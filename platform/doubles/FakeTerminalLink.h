@@ -14,7 +14,8 @@ public:
     void pingLater(QObject *receiver, std::function<void(TerminalReach)> done) override;
     void addLater(const QString &address, bool preload, QObject *receiver,
                   std::function<void(const TerminalStream &)> done) override;
-    void statusLater(const QString &address, QObject *receiver,
+    // Answers as status() does; the player's report goes to `heldReports`.
+    void statusLater(const QString &address, double heldSeconds, QObject *receiver,
                      std::function<void(const TerminalStatus &)> done) override;
     // The answer to an add, recorded as a request.
     TerminalStream add(const QString &address, bool preload);
@@ -35,6 +36,7 @@ public:
     TerminalControls controls;                 // as the last configure set them
     QHash<QString, QString> refusals;          // address → the reason the terminal gives for not adding it
     QStringList requests;
+    QList<double> heldReports;                 // what the player said it holds, in each status asked later
     std::function<void(const QString &address)> removing;  // runs as a remove request arrives
     int streamsGiven = 0;                      // each add answers a new stream address, as a restarted terminal does
     QString stream;                            // when set, the stream address every add answers

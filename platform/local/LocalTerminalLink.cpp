@@ -190,10 +190,10 @@ TerminalStatus LocalTerminalLink::status(const QString &address)
     return statusFrom(request({{"cmd", "status"}, {"address", address}}));
 }
 
-void LocalTerminalLink::statusLater(const QString &address, QObject *receiver,
+void LocalTerminalLink::statusLater(const QString &address, double heldSeconds, QObject *receiver,
                                     std::function<void(const TerminalStatus &)> done)
 {
-    requestLater({{"cmd", "status"}, {"address", address}}, receiver,
+    requestLater({{"cmd", "status"}, {"address", address}, {"held", heldSeconds < 0 ? -1.0 : heldSeconds}}, receiver,
                  [done = std::move(done)](const QJsonObject &answer, TerminalReach) { done(statusFrom(answer)); });
 }
 

@@ -19,7 +19,7 @@ public:
     void pingLater(QObject *receiver, std::function<void(TerminalReach)> done) override;
     void addLater(const QString &address, bool preload, QObject *receiver,
                   std::function<void(const TerminalStream &)> done) override;
-    void statusLater(const QString &address, QObject *receiver,
+    void statusLater(const QString &address, double heldSeconds, QObject *receiver,
                      std::function<void(const TerminalStatus &)> done) override;
     TerminalStatus status(const QString &address) override;
     bool remove(const QString &address, bool deleteFile) override;

@@ -203,9 +203,22 @@ void MpvPlayer::loadQvod()
     command({"stop"});
     m_facts.session = Session::Opening;
     m_feed = new QvodFeed(*m_terminal, address, this);
+    m_feed->setPlayerHeld([this] { return bufferedSeconds(); });
     connect(m_feed, &QvodFeed::terminalNeeded, this, &PlayerControl::terminalNeeded);
     connect(m_feed, &QvodFeed::sourceReady, this, &MpvPlayer::openQvodSource);
     m_feed->start();
+}
+
+double MpvPlayer::bufferedSeconds() const
+{
+    // Opening, it holds nothing yet.
+    if (m_facts.session == Session::Opening)
+        return 0;
+    double seconds = -1;
+    if (!m_mpv || m_facts.session != Session::Loaded
+        || Mpv().get_property(m_mpv, "demuxer-cache-duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return -1;
+    return seconds;
 }
 
 void MpvPlayer::openQvodSource(bool again)

@@ -93,6 +93,8 @@ private:
     // Hands a "qvod://" media to the terminal; libmpv opens it once the terminal gives its source.
     void loadQvod();
     void openQvodSource(bool again);
+    // Seconds of the media libmpv holds ahead of its play position: 0 while it opens, -1 when it cannot tell.
+    double bufferedSeconds() const;
     void dropFeed();
     // Hands the prepared media to libmpv once the video surface can take it.
     void startPendingLoad();

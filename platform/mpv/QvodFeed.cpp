@@ -43,7 +43,7 @@ void QvodFeed::added(const TerminalStream &answer)
         m_poll.stop();
         return;
     }
-    m_link.statusLater(m_address.text, this, [this, answer](const TerminalStatus &status) {
+    m_link.statusLater(m_address.text, heldSeconds(), this, [this, answer](const TerminalStatus &status) {
         m_asking = false;
         m_stream = answer.stream;
         m_path = answer.path;
@@ -68,13 +68,18 @@ void QvodFeed::poll()
     if (m_asking)
         return;
     m_asking = true;
-    m_link.statusLater(m_address.text, this, [this](const TerminalStatus &status) {
+    m_link.statusLater(m_address.text, heldSeconds(), this, [this](const TerminalStatus &status) {
         m_asking = false;
         if (status.answered)
             takeStatus(status);
         else
             lose();
     });
+}
+
+double QvodFeed::heldSeconds() const
+{
+    return m_playerHeld ? m_playerHeld() : -1;
 }
 
 void QvodFeed::lose()

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 // Feeds the player one "qvod://" media through the terminal: adds it for play, follows
 // its download twice a second, and when the terminal stops answering (it died), asks for
@@ -37,6 +38,9 @@ public:
     bool findsNoPeer() const;
     // How long without a peer counts as finding none (30 s; tests wait less).
     void setNoPeerWait(int ms) { m_noPeerWaitMs = ms; }
+    // Where the feed learns how many seconds the player holds ahead of its play position
+    // (negative: it cannot tell), to tell the terminal at each look.
+    void setPlayerHeld(std::function<double()> heldSeconds) { m_playerHeld = std::move(heldSeconds); }
     // Asks the terminal now whether it still feeds the media (always true once it plays from
     // its file); when the terminal is gone, the media is attached again as soon as it answers.
     bool stillFed();
@@ -54,6 +58,7 @@ private:
     // The terminal stopped answering: the media is asked for again once it is back.
     void lose();
     void takeStatus(const TerminalStatus &status);
+    double heldSeconds() const;
 
     TerminalLink &m_link;
     QvodAddress m_address;
@@ -68,4 +73,5 @@ private:
     bool m_asking = false;    // a question to the terminal waits for its answer
     QElapsedTimer m_sincePeer; // since the media was added or last had a peer
     int m_noPeerWaitMs = 30000;
+    std::function<double()> m_playerHeld;
 };

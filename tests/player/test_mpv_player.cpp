@@ -125,6 +125,7 @@ private slots:
     void deadAddressEndsNotPlaying();
     void transferThatNeverComesBackStops();
     void peerStreamCutByTheTerminalsDeathGoesOnWhereItBroke();
+    void peerStreamPlayerTellsTheTerminalWhatItHolds();
     void quickStartsAndStopsEndAsAsked();
     void localFilePointingElsewhereDoesNotPlay_data();
     void localFilePointingElsewhereDoesNotPlay();
@@ -135,6 +136,9 @@ private slots:
     void localFileIsNotReadAheadIntoMemory();
 
 private:
+    // A player in place of the test's own, made after the engine was given `terminal`.
+    MpvPlayer *playerOfTerminal(TerminalLink &terminal);
+
     QTemporaryDir m_dir;
     QString m_h264;
     QString m_vp9;
@@ -185,6 +189,18 @@ void TestMpvPlayer::cleanup()
     delete m_engine;
     m_engine = nullptr;
     m_server.reset();
+}
+
+MpvPlayer *TestMpvPlayer::playerOfTerminal(TerminalLink &terminal)
+{
+    m_engine->setTerminalLink(&terminal);
+    m_player->widget()->hide();
+    auto *player = qobject_cast<MpvPlayer *>(m_engine->createPlayer(m_window.get()));
+    if (player) {
+        player->widget()->setGeometry(0, 0, 320, 240);
+        player->widget()->show();
+    }
+    return player;
 }
 
 void TestMpvPlayer::engineWritesItsSettingsFile()
@@ -675,12 +691,8 @@ void TestMpvPlayer::peerStreamCutByTheTerminalsDeathGoesOnWhereItBroke()
         terminal.running = false;
         m_server->close();
     });
-    m_engine->setTerminalLink(&terminal);
-    m_player->widget()->hide();
-    auto *player = qobject_cast<MpvPlayer *>(m_engine->createPlayer(m_window.get()));
+    MpvPlayer *player = playerOfTerminal(terminal);
     QVERIFY(player);
-    player->widget()->setGeometry(0, 0, 320, 240);
-    player->widget()->show();
     QSignalSpy ended(player, &PlayerControl::mediaEnded);
     StateLog log(player);
     WarningLog warnings;
@@ -708,6 +720,30 @@ void TestMpvPlayer::peerStreamCutByTheTerminalsDeathGoesOnWhereItBroke()
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
     QCOMPARE(player->playState(), int(PlayerControl::Ended));
     QVERIFY2(!log.saw(PlayerControl::Stopped), qPrintable(QTest::toString(log.seen())));
+    delete player;
+}
+
+void TestMpvPlayer::peerStreamPlayerTellsTheTerminalWhatItHolds()
+{
+    // At each look at the download, the terminal hears how much of the media libmpv holds
+    // ahead of its play position: nothing while it opens, then what it read ahead.
+    FakeTerminalLink terminal;
+    terminal.stream = m_server->url("/ep1.mp4");
+    const QString address = "qvod://" + QString::number(readAll(m_h264).size()) + '|' + QString(40, 'b') + "|ep1.mp4|";
+    terminal.statuses[address].state = TerminalStatus::State::Downloading;
+    MpvPlayer *player = playerOfTerminal(terminal);
+    QVERIFY(player);
+
+    player->setMediaUrl(address);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), int(PlayerControl::Playing), 20000);
+    QVERIFY(!terminal.heldReports.isEmpty());
+    QCOMPARE(terminal.heldReports.first(), 0.0);
+    const qsizetype before = terminal.heldReports.size();
+    QTRY_VERIFY_WITH_TIMEOUT(terminal.heldReports.size() > before && terminal.heldReports.last() > 0.5, 5000);
+    const double duration = player->duration();
+    QVERIFY(duration > 1);
+    for (const double held : std::as_const(terminal.heldReports))
+        QVERIFY2(held >= 0 && held <= duration + 0.5, qPrintable(QString::number(held)));
     delete player;
 }
 
