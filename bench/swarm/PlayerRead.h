@@ -33,6 +33,8 @@ public:
     };
     const QList<Stall> &stallList() const { return m_stallList; }
     qint64 received() const { return m_received; }
+    // Seconds of media in hand ahead of the play position.
+    double heldSeconds() const { return (m_received - m_playhead) / double(m_rate); }
     bool finished() const { return m_finished; }
     QString failure() const { return m_failure; }
     QByteArray hash() const { return m_hash.result(); }

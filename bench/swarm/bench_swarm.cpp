@@ -24,6 +24,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QSocketNotifier>
 #include <QUrl>
 
@@ -48,6 +49,7 @@ struct Settings {
     int pauseSeconds = 0;
     bool stallList = false;
     bool logPieces = false;
+    bool reportHeld = true;         // each player tells its terminal what it holds, as the client does
 };
 
 // A terminal program of the swarm: a viewer, the seed, or the peer that sends damaged data.
@@ -160,8 +162,9 @@ int main(int argc, char **argv)
     const QCommandLineOption pause("pause", "The lone viewer's pause in seconds (default 0: none).", "S", "0");
     const QCommandLineOption logPieces("log-pieces", "Each viewer's terminal logs every block asked for and received, every piece in "
                                                      "and every read's wait (--log-pieces); the run's folder is kept.");
+    const QCommandLineOption noHeld("no-held", "The players do not tell their terminals how much they hold.");
     parser.addOptions({viewers, apart, sizeMiB, rateKB, seedKB, viewerKB, interval, netns, delay, loss, badPeer, pause, stallList,
-                       logPieces});
+                       logPieces, noHeld});
     parser.process(app);
     Settings settings;
     settings.viewers = std::max(1, parser.value(viewers).toInt());
@@ -178,6 +181,7 @@ int main(int argc, char **argv)
     settings.pauseSeconds = parser.value(pause).toInt();
     settings.stallList = parser.isSet(stallList);
     settings.logPieces = parser.isSet(logPieces);
+    settings.reportHeld = !parser.isSet(noHeld);
 
     // Ctrl-C ends the run in order, so that the namespaces are removed.
     if (::pipe(quitSignal) == 0) {
@@ -281,7 +285,7 @@ int main(int argc, char **argv)
     viewersList.pop_back();
 
     std::printf("%d viewers %.0f s apart; a %.0f MiB media at %lld KiB/s; seed upload %d KB/s, each viewer %d KB/s; "
-                "tracker interval %d s; %s%s\n",
+                "tracker interval %d s; %s%s%s\n",
                 settings.viewers, settings.apartSeconds, settings.size / 1048576.0, settings.rate / 1024, settings.seedKB,
                 settings.viewerKB, settings.trackerInterval,
                 network ? qPrintable(network->shaped() ? QStringLiteral("each in its own network namespace, %1 ms delay, %2 % loss")
@@ -289,11 +293,26 @@ int main(int argc, char **argv)
                                                        : QStringLiteral("each in its own network namespace, NO delay or loss (%1)")
                                                              .arg(network->shapeProblem()))
                         : "loopback",
-                settings.badPeer ? "; one more peer sends damaged data" : "");
+                settings.badPeer ? "; one more peer sends damaged data" : "",
+                settings.reportHeld ? "" : "; the players do not tell what they hold");
     std::fflush(stdout);
     QTest::qWait(1000); // the seed announced
 
-    // The swarm: each viewer clicks in turn; its read starts with the stream address.
+    // The swarm: each viewer clicks in turn; its read starts with the stream address. As often
+    // as the client asks, each viewer's status is asked for, and its player says what it holds.
+    QTimer looks;
+    looks.setInterval(500);
+    QObject::connect(&looks, &QTimer::timeout, [&] {
+        for (Member *viewer : viewersList) {
+            if (!viewer->reader)
+                continue;
+            QJsonObject request{{"cmd", "status"}, {"address", swarmAddress}};
+            if (settings.reportHeld)
+                request.insert("held", viewer->reader->heldSeconds());
+            viewer->status = ask(*viewer, request);
+        }
+    });
+    looks.start();
     QElapsedTimer swarmClock;
     swarmClock.start();
     for (int i = 0; i < settings.viewers; ++i) {
@@ -308,19 +327,13 @@ int main(int argc, char **argv)
         startRead(*viewer, network.get(), i + 1, QUrl(added.value("stream").toString()), 0, click, settings);
     }
     const double playSeconds = double(settings.size) / settings.rate;
-    QElapsedTimer polled;
-    polled.start();
     waitFor([&] {
-        if (polled.elapsed() >= 1000) {
-            polled.restart();
-            for (Member *viewer : viewersList)
-                viewer->status = ask(*viewer, {{"cmd", "status"}, {"address", swarmAddress}});
-        }
         for (Member *viewer : viewersList)
             if (!viewer->reader->finished() && viewer->reader->failure().isEmpty())
                 return false;
         return true;
     }, int((playSeconds + 240) * 1000));
+    looks.stop();
     for (Member *viewer : viewersList)
         viewer->status = ask(*viewer, {{"cmd", "status"}, {"address", swarmAddress}});
     const QJsonObject seedStatus = ask(*seed, {{"cmd", "status"}, {"address", swarmAddress}});
