@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QTimer>
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -110,7 +109,7 @@ QJsonObject ControlServer::answer(const QJsonObject &request)
     if (!held.isUndefined() && !held.isDouble())
         return refusal(QStringLiteral("held must be the seconds the player holds"));
     if (held.isDouble())
-        entry->held->report(held.toDouble() < 0 ? -1 : int(std::min(held.toDouble(), 1e6) * 1000));
+        entry->held->report(held.toDouble());
     const MediaFacts facts = m_engine->facts(entry);
     return {{"ok", true},
             {"state", facts.state},

@@ -111,9 +111,9 @@ std::int64_t nowMs()
 
 } // namespace HeldReport
 
-void PlayerHeld::report(int heldMs)
+void PlayerHeld::report(double seconds)
 {
-    m_heldMs.store(heldMs < 0 ? -1 : std::min(heldMs, HeldReport::MostMs));
+    m_heldMs.store(seconds >= 0 ? int(std::min(seconds * 1000, double(HeldReport::MostMs))) : -1);
     m_atMs.store(HeldReport::nowMs());
 }
 

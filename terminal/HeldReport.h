@@ -33,8 +33,8 @@ std::int64_t nowMs();
 class PlayerHeld
 {
 public:
-    // The player holds `heldMs` now (-1: it cannot tell).
-    void report(int heldMs);
+    // The player holds `seconds` now (negative: it cannot tell).
+    void report(double seconds);
     // What it held at its last report; -1 when no report came in the last few seconds.
     int current() const;
 

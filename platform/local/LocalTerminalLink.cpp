@@ -193,7 +193,7 @@ TerminalStatus LocalTerminalLink::status(const QString &address)
 void LocalTerminalLink::statusLater(const QString &address, double heldSeconds, QObject *receiver,
                                     std::function<void(const TerminalStatus &)> done)
 {
-    requestLater({{"cmd", "status"}, {"address", address}, {"held", heldSeconds < 0 ? -1.0 : heldSeconds}}, receiver,
+    requestLater({{"cmd", "status"}, {"address", address}, {"held", heldSeconds}}, receiver,
                  [done = std::move(done)](const QJsonObject &answer, TerminalReach) { done(statusFrom(answer)); });
 }
 

@@ -216,7 +216,8 @@ double MpvPlayer::bufferedSeconds() const
         return 0;
     double seconds = -1;
     if (!m_mpv || m_facts.session != Session::Loaded
-        || Mpv().get_property(m_mpv, "demuxer-cache-duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        || Mpv().get_property(m_mpv, "demuxer-cache-duration", MPV_FORMAT_DOUBLE, &seconds) < 0
+        || !std::isfinite(seconds))
         return -1;
     return seconds;
 }

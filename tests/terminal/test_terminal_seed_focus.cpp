@@ -104,11 +104,11 @@ private slots:
 
         PlayerHeld player;
         QCOMPARE(player.current(), -1);
-        player.report(4000);
+        player.report(4.0);
         QCOMPARE(player.current(), 4000);
         player.report(-1);
         QCOMPARE(player.current(), -1);
-        player.report(HeldReport::MostMs + 1);
+        player.report(HeldReport::MostMs / 1000.0 + 1);
         QCOMPARE(player.current(), HeldReport::MostMs);
 
         // Both ends forget a report a few seconds old.
